@@ -1,0 +1,102 @@
+// The 32-bit form of the library takes its first four vector arguments in registers, but compilers
+// pass only three that way. There, a call shape with a fourth vector is not a function type but an
+// object that is called like one.
+#pragma once
+
+#include "orvel/descriptor.h"
+#include "orvel/vectors.h"
+
+namespace orvel {
+
+// A slot's content, before it is given its call shape.
+using Entry = void (*)();
+
+namespace detail {
+
+#ifndef __i386__
+
+template <class Signature>
+using FourthVector = Signature;
+
+#else
+
+// A thunk is called like the entry point without its fourth vector, so the compiler lays out all
+// the rest. The entry point and the fourth vector's address ride in bytes 8-15 of the argument
+// area, which the entry point takes for padding.
+template <class... OnStack>
+[[gnu::naked]] static void xmm_write_thunk(const ImageDescriptor*, int, Entry, const Float4*,
+                                           Float4, Float4, Float4, OnStack...) {
+  asm("mov 16(%esp), %eax; movups (%eax), %xmm3; jmp *12(%esp)");
+}
+
+template <class Vector>
+[[gnu::naked]] static void ymm_write_thunk(const ImageDescriptor*, int, Entry, const Vector*,
+                                           Vector, Vector, Vector, Int4) {
+  asm("mov 16(%esp), %eax; vmovups (%eax), %ymm3; jmp *12(%esp)");
+}
+
+// Here the hidden result pointer fills bytes 0-3.
+template <class Result>
+[[gnu::naked]] static Result xmm_read_thunk(const ImageDescriptor*, Entry, const Float4*, Float4,
+                                            Float4, Float4) {
+  asm("mov 16(%esp), %eax; movups (%eax), %xmm3; jmp *12(%esp)");
+}
+
+struct ThunkedEntry {
+  Entry entry;
+  [[gnu::always_inline]] explicit operator bool() const { return entry != nullptr; }
+};
+
+struct ThunkedWrite : ThunkedEntry {
+  [[gnu::always_inline]] void operator()(const ImageDescriptor* image, Float4 c0, Float4 c1,
+                                         Float4 c2, Float4 c3, Int4 coordinates) const {
+    xmm_write_thunk(image, 0, entry, &c3, c0, c1, c2, coordinates);
+  }
+};
+
+template <class Vector>
+struct ThunkedWrite8 : ThunkedEntry {
+  [[gnu::always_inline]] void operator()(const ImageDescriptor* image, const Vector& c0,
+                                         const Vector& c1, const Vector& c2, const Vector& c3,
+                                         Int4 coordinates) const {
+    if constexpr (__is_same(Vector, Float4Pair)) {
+      xmm_write_thunk(image, 0, entry, &c1.high, c0.low, c0.high, c1.low, c2.low, c2.high, c3.low,
+                      c3.high, coordinates);
+    } else {
+      ymm_write_thunk(image, 0, entry, &c3, c0, c1, c2, coordinates);
+    }
+  }
+};
+
+template <class Result>
+struct ThunkedRead8 : ThunkedEntry {
+  [[gnu::always_inline]] Result operator()(const ImageDescriptor* image, const Float4Pair& x,
+                                           const Float4Pair& y) const {
+    return xmm_read_thunk<Result>(image, entry, &y.high, x.low, x.high, y.low);
+  }
+};
+
+template <class Signature>
+struct Thunked {
+  using type = Signature;
+};
+template <>
+struct Thunked<void(const ImageDescriptor*, Float4, Float4, Float4, Float4, Int4)> {
+  using type = ThunkedWrite;
+};
+template <class Vector>
+struct Thunked<void(const ImageDescriptor*, Vector, Vector, Vector, Vector, Int4)> {
+  using type = ThunkedWrite8<Vector>;
+};
+template <class Result>
+struct Thunked<Result(const ImageDescriptor*, Float4Pair, Float4Pair)> {
+  using type = ThunkedRead8<Result>;
+};
+
+template <class Signature>
+using FourthVector = typename Thunked<Signature>::type;
+
+#endif
+
+}  // namespace detail
+}  // namespace orvel

@@ -3,6 +3,8 @@
 // object that is called like one.
 #pragma once
 
+#include <type_traits>
+
 #include "orvel/descriptor.h"
 #include "orvel/vectors.h"
 
@@ -23,23 +25,18 @@ using FourthVector = Signature;
 // A thunk is called like the entry point without its fourth vector, so the compiler lays out all
 // the rest. The entry point and the fourth vector's address ride in bytes 8-15 of the argument
 // area, which the entry point takes for padding.
-template <class... OnStack>
-[[gnu::naked]] static void xmm_write_thunk(const ImageDescriptor*, int, Entry, const Float4*,
-                                           Float4, Float4, Float4, OnStack...) {
+[[gnu::naked, maybe_unused]] static void xmm_thunk() {
   asm("mov 16(%esp), %eax; movups (%eax), %xmm3; jmp *12(%esp)");
 }
 
-template <class Vector>
-[[gnu::naked]] static void ymm_write_thunk(const ImageDescriptor*, int, Entry, const Vector*,
-                                           Vector, Vector, Vector, Int4) {
+[[gnu::naked, maybe_unused]] static void ymm_thunk() {
   asm("mov 16(%esp), %eax; vmovups (%eax), %ymm3; jmp *12(%esp)");
 }
 
-// Here the hidden result pointer fills bytes 0-3.
-template <class Result>
-[[gnu::naked]] static Result xmm_read_thunk(const ImageDescriptor*, Entry, const Float4*, Float4,
-                                            Float4, Float4) {
-  asm("mov 16(%esp), %eax; movups (%eax), %xmm3; jmp *12(%esp)");
+template <class Result, class... Arguments>
+[[gnu::always_inline]] inline Result call_thunk(Entry thunk, Arguments... arguments) {
+  asm("" : "+r"(thunk));  // the optimiser must not see that the types differ
+  return reinterpret_cast<Result (*)(Arguments...)>(thunk)(arguments...);
 }
 
 struct ThunkedEntry {
@@ -50,7 +47,7 @@ struct ThunkedEntry {
 struct ThunkedWrite : ThunkedEntry {
   [[gnu::always_inline]] void operator()(const ImageDescriptor* image, Float4 c0, Float4 c1,
                                          Float4 c2, Float4 c3, Int4 coordinates) const {
-    xmm_write_thunk(image, 0, entry, &c3, c0, c1, c2, coordinates);
+    call_thunk<void>(xmm_thunk, image, 0, entry, &c3, c0, c1, c2, coordinates);
   }
 };
 
@@ -59,11 +56,11 @@ struct ThunkedWrite8 : ThunkedEntry {
   [[gnu::always_inline]] void operator()(const ImageDescriptor* image, const Vector& c0,
                                          const Vector& c1, const Vector& c2, const Vector& c3,
                                          Int4 coordinates) const {
-    if constexpr (__is_same(Vector, Float4Pair)) {
-      xmm_write_thunk(image, 0, entry, &c1.high, c0.low, c0.high, c1.low, c2.low, c2.high, c3.low,
-                      c3.high, coordinates);
+    if constexpr (std::is_same_v<Vector, Float4Pair>) {
+      call_thunk<void>(xmm_thunk, image, 0, entry, &c1.high, c0.low, c0.high, c1.low, c2.low,
+                       c2.high, c3.low, c3.high, coordinates);
     } else {
-      ymm_write_thunk(image, 0, entry, &c3, c0, c1, c2, coordinates);
+      call_thunk<void>(ymm_thunk, image, 0, entry, &c3, c0, c1, c2, coordinates);
     }
   }
 };
@@ -72,7 +69,8 @@ template <class Result>
 struct ThunkedRead8 : ThunkedEntry {
   [[gnu::always_inline]] Result operator()(const ImageDescriptor* image, const Float4Pair& x,
                                            const Float4Pair& y) const {
-    return xmm_read_thunk<Result>(image, entry, &y.high, x.low, x.high, y.low);
+    // The hidden result pointer fills bytes 0-3.
+    return call_thunk<Result>(xmm_thunk, image, entry, &y.high, x.low, x.high, y.low);
   }
 };
 

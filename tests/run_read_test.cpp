@@ -134,6 +134,22 @@ TEST_P(RunRead, RandomRunsMatchTheReference) {
                  });
 }
 
+// Every kind of stepped loop, with the groups at every offset from both edges.
+TEST_P(RunRead, HorizontalRunsMatchTheReference) {
+  for_each_image(Geometry::image_2d, {{27, 2, 1}}, [&](TestImage& image) {
+    for (const float step : {1, -1, 2, -2, 3, -3}) {
+      for (const float y : {0.25f, 0.5f, 1.3f, 1.75f}) {
+        for (int offset = 0; offset < 24; ++offset) {
+          const float x = offset / 2 + (offset % 2 ? 0.5f : 0.8f);
+          for (const Sampler sampler : {edge, border}) {
+            ASSERT_TRUE(reader.matches_reference(image, sampler, {{x, y}, {step, 0}, -36, 72}));
+          }
+        }
+      }
+    }
+  });
+}
+
 // This needs no model of the paths: where nothing rounds, none of them may show.
 TEST_P(RunRead, RunsInEighthsEqualSingleReads) {
   const TestImage image(build(), Geometry::image_2d, {37, 21, 1}, Placement::rows_end_at_fences,

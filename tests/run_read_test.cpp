@@ -136,13 +136,14 @@ TEST_P(RunRead, RandomRunsMatchTheReference) {
 
 // Every kind of stepped loop, with the groups at every offset from both edges.
 TEST_P(RunRead, HorizontalRunsMatchTheReference) {
-  for_each_image(Geometry::image_2d, {{27, 2, 1}}, [&](TestImage& image) {
+  for_each_image(Geometry::image_2d, {{27, 2, 1}, {30, 2, 1}}, [&](TestImage& image) {
     for (const float step : {1, -1, 2, -2, 3, -3}) {
       for (const float y : {0.25f, 0.5f, 1.3f, 1.75f}) {
-        for (int offset = 0; offset < 24; ++offset) {
-          const float x = offset / 2 + (offset % 2 ? 0.5f : 0.8f);
+        for (int offset = 0; offset < 12; ++offset) {
+          // The bits of 0.3 do not survive a move, so the origin's weight can be told apart.
+          const Line run{{offset % 2 ? 0.5f : 0.3f, y}, {step, 0}, -36 - offset / 2, 76};
           for (const Sampler sampler : {edge, border}) {
-            ASSERT_TRUE(reader.matches_reference(image, sampler, {{x, y}, {step, 0}, -36, 72}));
+            ASSERT_TRUE(reader.matches_reference(image, sampler, run));
           }
         }
       }
@@ -240,6 +241,15 @@ TEST_P(RunRead, KnownValues) {
   }
 }
 
+// The origin's y rounds onto a centre, so the taps of element 4 are outside; its position is not.
+TEST_P(RunRead, ADiagonalRunStillSamplesTheGroupThatHasJustLeft) {
+  const TestImage image(build(), Geometry::image_2d, {16, 3, 1}, Placement::odd_pitch,
+                        numbered_texels());
+  const Line run{{0.5, -3.5000002f}, {1, 1}, 3, 12};
+  EXPECT_TRUE(reader.matches_reference(image, border, run));
+  EXPECT_GT(reader.element(image, border, Layout::pixel_major, run, 4), 0);
+}
+
 TEST_P(RunRead, SteppedRunsKeepTheOriginsWeights) {
   const TestImage image(build(), Geometry::image_2d, {16384, 4, 1}, Placement::odd_pitch,
                         [](Index at) { return at[0] % 2 ? 0 : 0x3C00; });
@@ -267,10 +277,12 @@ TEST_P(RunRead, TheLayoutsDifferInThreePlaces) {
 
   // Between two rows, only the pixel-major `clamp` run skips x on centres.
   const Texels infinite_row = [](Index at) { return at[1] == 1 ? 0x7C00 : 0x3C00; };
-  const auto [skipped, blended] =
-      both(border, {8, 2, 1}, infinite_row, {{2.5, 1}, {1e-9f, 0}, 0, 8}, 0);
-  EXPECT_EQ(skipped, INFINITY);
-  EXPECT_TRUE(std::isnan(blended));
+  for (const float centre : {2.5f, 7.5f}) {
+    const auto [skipped, blended] =
+        both(border, {8, 2, 1}, infinite_row, {{centre, 1}, {1e-9f, 0}, 0, 8}, 0);
+    EXPECT_EQ(skipped, INFINITY);
+    EXPECT_TRUE(std::isnan(blended));
+  }
 
   // The counted spans add to x, so it is rounded twice, and here up to the next texel.
   EXPECT_EQ(both(clamp, {12, 1, 1}, numbered_texels(), {{1 - 10 * 0x1p-24f, 0.5}, {1, 0}, 4, 8}, 4),

@@ -15,12 +15,12 @@ void diagonal(const Run& run, Output output, const SteppedAxis& x, const Stepped
   const std::size_t entered = max(columns.entered, rows.entered);
   const Groups interior{entered, max(entered, min(columns.leaves, rows.leaves))};
 
-  // Under `clamp` the groups outside these are zeros. A position can round back onto the image
-  // where its stepped taps have just left it, so where the zeros begin shows in the bits.
+  // Under `clamp` the groups outside these are zeros. The first group beyond just one axis is still
+  // sampled: its position can lie a hair inside the image where its stepped taps have left it.
   Groups sampled = run.all_groups();
   if constexpr (address_mode == clamp) {
-    sampled = {max(columns.touches, rows.touches), max(interior.end, max(columns.left, rows.left))};
-    if (x.step() < 0) sampled.end = min(sampled.end, interior.end + 1);
+    const std::size_t left = min(min(columns.left, rows.left) + 1, max(columns.left, rows.left));
+    sampled = {max(columns.touches, rows.touches), max(interior.end, left)};
   }
 
   const Image& image = run.image;

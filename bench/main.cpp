@@ -285,7 +285,7 @@ class Bench {
 
 int main(int argc, char** argv) try {
   // Many short repetitions in random order, of which the fastest counts. Arguments override these.
-  std::string defaults[] = {"--benchmark_min_time=0.01", "--benchmark_repetitions=7",
+  std::string defaults[] = {"--benchmark_min_time=0.01", "--benchmark_repetitions=15",
                             "--benchmark_enable_random_interleaving=true"};
   std::vector<char*> arguments(argv, argv + argc);
   for (std::string& flag : defaults) arguments.insert(arguments.begin() + 1, flag.data());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <vector>
 
 #include "host.h"
@@ -43,8 +44,9 @@ static void draw(const Tables& tables, const ImageDescriptor& image, AddressMode
   for (int y = 0; y < view_size; ++y) {
     const Float4 origin = centre + down * static_cast<float>(y - view_size / 2);
     read_row(&image, -view_size / 2, view_size, pixels, origin, right);
-    for (int x = 0; x < view_size; ++x)
+    for (int x = 0; x < view_size; ++x) {
       view[y * picture_width + x] = std::lround(pixels[x][0] * 255);
+    }
   }
 }
 

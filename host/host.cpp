@@ -39,7 +39,9 @@ std::span<const Sampler> all_samplers() {
     std::vector<Sampler> list;
     for (const FilterMode filter : {FilterMode::nearest, FilterMode::linear}) {
       for (const bool normalized : {false, true}) {
-        for (int mode = 0; mode < (normalized ? 5 : 3); ++mode) {
+        const AddressMode last =
+            normalized ? AddressMode::clamp_mirrored_repeat : AddressMode::clamp_edge;
+        for (int mode = 0; mode <= static_cast<int>(last); ++mode) {
           list.push_back({normalized, filter, static_cast<AddressMode>(mode)});
         }
       }
@@ -109,7 +111,7 @@ void fill(FloatToHalfConstants& block) {
   block.min_addend = Float4{} + 0.5f;
   block.exponent_mask = UInt4{} + 0x7F800000;
   block.overflow_limit = Float4{} + 65536.0f;
-  block.addend_bias = UInt4{} + ((13 << 23) - (113 << 10));
+  block.addend_bias = UInt4{} + 0x067E3C00;
   block.pack_shuffle = Byte16{0, 1, 4, 5, 8, 9, 12, 13};
 }
 

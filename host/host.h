@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,7 +33,7 @@ class Library {
  public:
   // Both throw std::runtime_error, saying what is missing.
   explicit Library(const std::string& path);
-  Tables tables(Build build) const;
+  Tables tables(Build build) const;  // valid while this Library, or a copy, lives
 
  private:
   const void* symbol(const std::string& name) const;

@@ -86,7 +86,7 @@ TEST_P(Conversion, EveryAllowedBlockGivesTheSameBits) {
   }
 }
 
-TEST_P(Conversion, ExhaustivelyEveryFloatIsWrittenCorrectly) {
+TEST_P(Conversion, EveryFloatIsWrittenCorrectly) {
   constexpr std::uint32_t batch = 1 << 12;
   alignas(16) std::uint32_t floats[batch];
   std::uint16_t halves[batch];

@@ -16,6 +16,9 @@ struct Machine {
   std::uintptr_t popped;       // bytes of the argument area
 };
 
+// support/machine.S knows these.
+static_assert(offsetof(Machine, stack) == 512 && offsetof(Machine, integers) == 640);
+
 extern "C" void call_on_xmm_machine(Machine*, Entry);
 extern "C" void call_on_ymm_machine(Machine*, Entry);
 
@@ -43,9 +46,9 @@ class Call {
   Call& four(Float4 lanes) { return four(&lanes); }
   Call& four(Int4 lanes) { return four(&lanes); }
 
-  Call& eight(const float* lanes) {
+  Call& eight(const void* lanes) {
     if (ymm_) return vector(lanes, 32);
-    if (is_32_bit) return four(lanes).four(lanes + 4);
+    if (is_32_bit) return four(lanes).four(static_cast<const float*>(lanes) + 4);
     push(lanes, 32);
     return *this;
   }
@@ -165,7 +168,6 @@ TEST_P(Convention, FourAndEightPixelWrites) {
     const Machine& after =
         eight.to(entry(layout, slots::write8_2d_fi, slots::write8_2d_fi_transposed));
     EXPECT_EQ(after.popped, 0u);
-    EXPECT_TRUE(upper_halves_are_clear(after));
     EXPECT_EQ(row(2, 8), (pixels ? std::vector<float>{0, 8, 16, 24, 4, 12, 20, 28}
                                  : std::vector<float>(c, c + 8)));
   }
@@ -188,49 +190,87 @@ TEST_P(Convention, RunReadsAndCountedWrites) {
   for (float* channel : channels) write.pointer(channel);
   const Machine& after = write.to(tables.entry(slots::write_array_2d_fi_transposed));
   EXPECT_EQ(static_cast<int>(after.result), 1);
-  EXPECT_TRUE(upper_halves_are_clear(after));
   EXPECT_EQ(image.stored({12, 3}), image.stored({7, 1}));
 }
 
 // Otherwise the caller's SSE code would pay for each instruction after the call. Every register
 // starts out clear, but for the arguments.
-TEST_P(Convention, ReadsLeaveTheUpperHalvesClear) {
-  if (registers_of(build()) == Registers::xmm) GTEST_SKIP() << "the build has no ymm registers";
-  alignas(32) float out[4][64];
+class UpperHalves : public Convention {
+ protected:
+  void SetUp() override {
+    Convention::SetUp();
+    if (registers_of(build()) == Registers::xmm) GTEST_SKIP() << "the build has no ymm registers";
+  }
+
+  Call call() { return Call(build()).pointer(&image.descriptor); }
+
+  static void expect_clear(Call call, Entry entry) {
+    EXPECT_TRUE(upper_halves_are_clear(call.to(entry)));
+  }
+
+  alignas(32) float out[4][64] = {{1, 2, 3, 4, 5, 6, 7, 8}};
+};
+ORVEL_SUITE_FOR_EACH_BUILD(UpperHalves);
+
+TEST_P(UpperHalves, AreClearAfterFloatReads) {
+  using namespace slots;
   for (const Sampler sampler : all_samplers()) {
     SCOPED_TRACE(int{sampler_mode(sampler)});
     const Float4 scale =
         sampler.normalized_coords ? 1 / image.descriptor.float_size : Float4{1, 1, 1};
-    const Float4 at = Float4{1.25, 0.75, 0.75} * scale;
-    for (const auto group :
-         {slots::read_1d_ff_transposed, slots::read_2d_ff_transposed, slots::read_3d_ff_transposed,
-          slots::read_1d_arr_ff_transposed, slots::read_2d_arr_ff_transposed}) {
-      EXPECT_TRUE(upper_halves_are_clear(
-          Call(build()).pointer(&image.descriptor).four(at).to(tables.entry(group[sampler]))));
-    }
-    for (const Layout layout : layouts) {
-      std::array<float, 8> lanes;
-      lanes.fill(sampler.normalized_coords ? 0.4f : 1.25f);
-      EXPECT_TRUE(upper_halves_are_clear(Call(build())
-                                             .pointer(out)
-                                             .pointer(&image.descriptor)
-                                             .eight(lanes.data())
-                                             .eight(lanes.data())
-                                             .to(entry(layout, slots::read8_2d_ff[sampler],
-                                                       slots::read8_2d_ff_transposed[sampler]))));
-      for (const Float4 step :
-           {Float4{}, Float4{1}, Float4{2}, Float4{0.7f}, Float4{1, 1}, Float4{0.7f, 0.1f}}) {
-        if (sampler.address_mode == AddressMode::clamp_none && step[0] >= 1) continue;
-        Call run(build());
-        run.pointer(&image.descriptor).integer(0).integer(16);
-        for (int c = 0; c < (layout == Layout::pixel_major ? 1 : 4); ++c) run.pointer(out[c]);
-        run.four(Float4{at[0], at[1]}).four(step * scale);
-        EXPECT_TRUE(
-            upper_halves_are_clear(run.to(entry(layout, slots::read_array_2d_ff[sampler],
-                                                slots::read_array_2d_ff_transposed[sampler]))));
+    const bool unchecked = sampler.address_mode == AddressMode::clamp_none;
+    for (const float x : {1.25f, 1.5f, unchecked ? 0.5f : 0.25f}) {
+      const Float4 at = Float4{x, 0.75, 0.75} * scale;
+      for (const auto group : {read_1d_ff_transposed, read_2d_ff_transposed, read_3d_ff_transposed,
+                               read_1d_arr_ff_transposed, read_2d_arr_ff_transposed}) {
+        expect_clear(call().four(at), tables.entry(group[sampler]));
+      }
+      const Float8 xs = Float8{} + at[0], ys = Float8{} + at[1];
+      for (const Layout layout : layouts) {
+        expect_clear(Call(build()).pointer(out).pointer(&image.descriptor).eight(&xs).eight(&ys),
+                     entry(layout, read8_2d_ff[sampler], read8_2d_ff_transposed[sampler]));
+        for (const Float4 step :
+             {Float4{}, Float4{1}, Float4{2}, Float4{0.7f}, Float4{1, 1}, Float4{0.7f, 0.1f}}) {
+          if (unchecked && step[0] >= 1) continue;
+          Call run = call().integer(0).integer(16);
+          for (int c = 0; c < (layout == Layout::pixel_major ? 1 : 4); ++c) run.pointer(out[c]);
+          expect_clear(
+              run.four(Float4{at[0], at[1]}).four(step * scale),
+              entry(layout, read_array_2d_ff[sampler], read_array_2d_ff_transposed[sampler]));
+        }
       }
     }
   }
+}
+
+TEST_P(UpperHalves, AreClearAfterIntegerReadsAndWrites) {
+  using namespace slots;
+  const auto reads = [&](std::size_t samplers, auto... groups) {
+    for (const Sampler sampler : all_samplers().first(samplers)) {
+      (expect_clear(call().four(Int4{}), tables.entry(groups[sampler])), ...);
+    }
+  };
+  reads(3, read_2d_fi_transposed, read_3d_fi_transposed, read_2d_arr_fi_transposed,
+        read_2d_ii_transposed, read_3d_ii_transposed, read_2d_arr_ii_transposed,
+        read_2d_ui_transposed, read_3d_ui_transposed, read_2d_arr_ui_transposed);
+  reads(8, read_2d_if_transposed, read_3d_if_transposed, read_2d_arr_if_transposed,
+        read_2d_uf_transposed, read_3d_uf_transposed, read_2d_arr_uf_transposed);
+
+  const auto writes = [&](Call call, auto... slots) {
+    (expect_clear(call, tables.entry(slots)), ...);
+  };
+  writes(call().four(x).four(Int4{}), write_2d_fi_transposed, write_2d_ii_transposed,
+         write_2d_ui_transposed, write_3d_fi_transposed, write_3d_ii_transposed,
+         write_3d_ui_transposed);
+  writes(call().four(x).four(x).four(x).four(x).four(Int4{}), write4_2d_fi,
+         write4_2d_fi_transposed);
+  writes(call().eight(x).eight(x).eight(x).eight(x).four(Int4{}), write8_2d_fi,
+         write8_2d_fi_transposed);
+  writes(
+      call().integer(0).integer(0).integer(15).pointer(out).pointer(out).pointer(out).pointer(out),
+      write_array_2d_fi, write_array_2d_fi_transposed);
+  writes(Call(build()).pointer(x).pointer(out).pointer(image.descriptor.float_to_half_consts),
+         convert_pixel_transposed);
 }
 
 }  // namespace

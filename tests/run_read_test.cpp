@@ -40,7 +40,8 @@ class Reader {
     constexpr float unwritten = -12345;
     for (int c = 0; c < used; ++c) std::fill_n(arrays_[c].last(size + 1), size + 1, unwritten);
 
-    const Float4 origin = {run.origin[0], run.origin[1]}, step = {run.step[0], run.step[1]};
+    const Float4 origin = {run.origin[0], run.origin[1], -1e30f, NAN};
+    const Float4 step = {run.step[0], run.step[1], 0.3f, INFINITY};
     const auto array = [&](int c) { return arrays_[c].last(size); };
     const int status = pixels ? tables_[slots::read_array_2d_ff[sampler]](
                                     &image.descriptor, run.start_index, run.count,
@@ -301,7 +302,7 @@ TEST_P(RunRead, ACountOfZeroTouchesNothing) {
 
 // Indices that start beyond -2^24 are rounded, and stay off by that much once they are back in
 // range.
-TEST_P(RunRead, ExhaustivelyLongRunsCarryTheirRoundedIndices) {
+TEST_P(RunRead, LongRunsCarryTheirRoundedIndices) {
   constexpr int start = -(1 << 24) - 9;
   constexpr std::size_t count = (1 << 23) + 64;
   const TestImage image(build(), Geometry::image_2d, {40, 4, 1}, Placement::odd_pitch,

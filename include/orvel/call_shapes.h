@@ -30,6 +30,7 @@ constexpr bool splits_wide_results = false;
 
 template <Registers registers>
 struct FourPixels {
+  // The sizeof only delays the check until the shape is named.
   static_assert(splits_wide_results || sizeof(ResultBuffer<registers>) == 0,
                 "A four-wide read returns in xmm0-xmm3 or ymm0-ymm1. Only clang without AVX-512 "
                 "looks for the result there.");

@@ -43,7 +43,7 @@ struct alignas(16) HalfToFloatConstants {
 
 struct alignas(16) FloatToHalfConstants {
   UInt4 sign_mask;    // 0x80000000
-  Float4 min_addend;  // 0.5
+  Float4 min_addend;  // 0.5 to below 1.0, bits 0-15 clear
   Byte16 gap0[12];
   UInt4 exponent_mask;  // 0x7F800000
   Byte16 gap1[2];

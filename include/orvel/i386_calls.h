@@ -10,9 +10,6 @@
 
 namespace orvel {
 
-// A slot's content, before it is given its call shape.
-using Entry = void (*)();
-
 namespace detail {
 
 #ifndef __i386__

@@ -1,4 +1,4 @@
-// The values that travel to and from the entry points.
+// An entry point, and the values that travel to and from one.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,9 @@
 #endif
 
 namespace orvel {
+
+// A slot's content, before it is given its call shape.
+using Entry = void (*)();
 
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));

@@ -112,11 +112,13 @@ struct InnerTaps {
 
 template <Sampler sampler>
 InnerTaps inner_taps(Float4 c, Axis axis) {
-  constexpr Sampler unclamped{sampler.normalized_coords, sampler.filter_mode,
-                              sampler.address_mode == clamp_edge ? clamp : sampler.address_mode};
+  constexpr Sampler unclamped{
+      sampler.normalized_coords, sampler.filter_mode,
+      sampler.address_mode == clamp_edge ? clamp_none : sampler.address_mode};
   const Float4 u = scaled_coordinate<unclamped>(c, axis.size) - half_texel;
   const Int4 first = truncate(u);
   const Float4 weight = u - to_float(first);  // not positive for a negative u
+  // Under `clamp_none` the caller keeps u at or below the last centre.
   if constexpr (sampler.address_mode == clamp_none) return {first, weight, weight > 0.0f};
   return {first, weight, (weight > 0.0f) & (u < to_float(axis.max_index))};
 }

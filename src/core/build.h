@@ -16,11 +16,11 @@
 
 // For the functions and lambdas that are too large for the inliner's taste, but only fast inlined.
 #ifdef __OPTIMIZE__
-#define ORVEL_INLINED __attribute__((always_inline))
+#define ORVEL_INLINE_LAMBDA __attribute__((always_inline))
 #else
-#define ORVEL_INLINED
+#define ORVEL_INLINE_LAMBDA
 #endif
-#define ORVEL_INLINE ORVEL_INLINED inline
+#define ORVEL_INLINE ORVEL_INLINE_LAMBDA inline
 
 namespace orvel::ORVEL_BUILD {
 

@@ -129,7 +129,7 @@ class Image {
   HalfToFloat half_to_float() const { return HalfToFloat(half_to_float_consts_); }
   FloatToHalf float_to_half() const { return FloatToHalf(float_to_half_consts_); }
 
-  const HalfToFloatConstants* read_constants() const {
+  const HalfToFloatConstants* half_to_float_block() const {
     return block_at<HalfToFloatConstants>(half_to_float_consts_);
   }
   UInt4 exponent_mask() const {

@@ -29,8 +29,8 @@
 
 #define ORVEL_NEAREST_SAMPLERS(X, ...) ORVEL_SAMPLERS_WITH_FILTER(X, nearest, __VA_ARGS__)
 
-#define ORVEL_ALL_SAMPLERS(X, ...)                    \
-  ORVEL_SAMPLERS_WITH_FILTER(X, nearest, __VA_ARGS__) \
+#define ORVEL_ALL_SAMPLERS(X, ...)       \
+  ORVEL_NEAREST_SAMPLERS(X, __VA_ARGS__) \
   ORVEL_SAMPLERS_WITH_FILTER(X, linear, __VA_ARGS__)
 
 #define ORVEL_LINEAR_CLAMP_SAMPLERS(X, ...) \

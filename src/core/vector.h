@@ -13,9 +13,7 @@ namespace orvel::ORVEL_BUILD {
 
 template <int lanes>
 using Floats = float __attribute__((vector_size(4 * lanes)));
-template <int lanes>
-using Ints = std::int32_t __attribute__((vector_size(4 * lanes)));
-using Int8 = Ints<8>;
+using Int8 = std::int32_t __attribute__((vector_size(32)));
 
 constexpr Int4 lane_numbers = {0, 1, 2, 3};
 
@@ -99,8 +97,10 @@ inline Float8 shift_in(Float8 before, Float8 v) {
   return shuffle<7, 8, 9, 10, 11, 12, 13, 14>(before, v);
 }
 
-// ---- Masks: a lane counts as set when it is negative ----
+// ---- Masks ----
 
+// LaneSet, any and all look at the sign alone, so they also take marked indices. whole_groups and
+// select need a comparison's full mask.
 class LaneSet {
  public:
   explicit LaneSet(Int4 mask) : bits_(_mm_movemask_ps(bits_as<Float4>(mask))) {}

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/names.h"
-#include "run/forwarding.h"
+#include "run/edges.h"
 #include "run/output.h"
 #include "single/read_linear.h"
 

@@ -2,6 +2,7 @@
 // measures its crossings in its own direction, so one body serves all four sign cases.
 #pragma once
 
+#include "run/edges.h"
 #include "run/output.h"
 #include "run/stepped_axis.h"
 #include "run/stepped_rows.h"
@@ -19,8 +20,10 @@ void diagonal(const Run& run, Output output, const SteppedAxis& x, const Stepped
   // sampled: its position can lie a hair inside the image where its stepped taps have left it.
   Groups sampled = run.all_groups();
   if constexpr (address_mode == clamp) {
-    const std::size_t left = min(min(columns.left, rows.left) + 1, max(columns.left, rows.left));
-    sampled = {max(columns.touches, rows.touches), max(interior.end, left)};
+    const std::size_t beyond_either = min(columns.gone, rows.gone);
+    const std::size_t beyond_both = max(columns.gone, rows.gone);
+    sampled.begin = max(columns.touches, rows.touches);
+    sampled.end = max(interior.end, min(beyond_either + 1, beyond_both));
   }
 
   const Image& image = run.image;

@@ -2,7 +2,7 @@
 // their weight are the origin's; both rows are inside the image.
 #pragma once
 
-#include "run/forwarding.h"
+#include "run/edges.h"
 #include "run/output.h"
 #include "run/sampled.h"
 
@@ -23,12 +23,13 @@ template <bool two_rows, bool skips_x, class Output>
   const Offset top = image.offset(0, rows.first[0]);
   const Offset bottom = image.offset(0, rows.second[0]);
   const WideFloats wy = splat<wide_lanes>(rows.weight[0]);
-  for_each_block(groups, [&](std::size_t first_element, std::size_t size) ORVEL_INLINED {
+  for_each_block(groups, [&](std::size_t first_element, std::size_t size) ORVEL_INLINE_LAMBDA {
     const TapBlock columns(run, x_lane, first_element, size);
     for (std::size_t k = 0; k < size; k += wide_lanes) {
       const WideFloats wx = columns.weights(k);
-      const auto row = [&](Offset start) ORVEL_INLINED {
-        const auto [left, right] = convert_pairs<wide_lanes>(convert, [&](int group) ORVEL_INLINED {
+      const auto row = [&](Offset start) ORVEL_INLINE_LAMBDA {
+        const auto [left,
+                    right] = convert_pairs<wide_lanes>(convert, [&](int group) ORVEL_INLINE_LAMBDA {
           return image.gather_pairs(columns.offsets(k + group * group_size, texel_bytes) + start);
         });
         const WideFloats blended = blend_taps(left, right, wx);
@@ -43,7 +44,7 @@ template <AddressMode address_mode, class Output>
 [[gnu::noinline]] void fixed_row_edges(const Run& run, Output output, Groups groups,
                                        const Taps& rows, bool skips_x) {
   const Axis axis = run.image.x_axis();
-  write_groups(run, output, groups, [&](Positions at) ORVEL_INLINED {
+  write_groups(run, output, groups, [&](Positions at) ORVEL_INLINE_LAMBDA {
     const Taps columns = linear_taps<unnormalized_linear<address_mode>>(at.x, axis);
     // A group that is not wholly inside skips as the four-wide read does. A NaN is not inside.
     const bool inside = all((at.x >= half_texel) & (at.x - half_texel <= to_float(axis.max_index)));
@@ -61,13 +62,10 @@ void fixed_row(const Run& run, Output output, const Taps& rows) {
     fixed_row_edges<address_mode>(run, output, groups, rows, skips_x);
   };
   const auto write_plain = [&](Groups groups) {
-    if (two_rows) {
-      skips_x ? fixed_row_plain<true, true>(run, output, groups, rows)
-              : fixed_row_plain<true, false>(run, output, groups, rows);
-    } else {
-      skips_x ? fixed_row_plain<false, true>(run, output, groups, rows)
-              : fixed_row_plain<false, false>(run, output, groups, rows);
-    }
+    if (two_rows && skips_x) return fixed_row_plain<true, true>(run, output, groups, rows);
+    if (two_rows) return fixed_row_plain<true, false>(run, output, groups, rows);
+    if (skips_x) return fixed_row_plain<false, true>(run, output, groups, rows);
+    fixed_row_plain<false, false>(run, output, groups, rows);
   };
   write_sampled<address_mode, 1>(run, output, write_edges, write_plain);
 }

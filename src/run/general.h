@@ -2,7 +2,7 @@
 // where its taps are equal.
 #pragma once
 
-#include "run/forwarding.h"
+#include "run/edges.h"
 #include "run/sampled.h"
 
 namespace orvel::ORVEL_BUILD::run {
@@ -12,16 +12,17 @@ template <class Output>
   const Image image = run.image;
   const HalfToFloat convert = image.half_to_float();
   const Offset row_pitch = image.pitch(y_lane);
-  for_each_block(groups, [&](std::size_t first_element, std::size_t size) ORVEL_INLINED {
+  for_each_block(groups, [&](std::size_t first_element, std::size_t size) ORVEL_INLINE_LAMBDA {
     const TapBlock columns(run, x_lane, first_element, size);
     const TapBlock rows(run, y_lane, first_element, size);
     for (std::size_t k = 0; k < size; k += wide_lanes) {
-      const auto row = [&](Offset below) ORVEL_INLINED {
-        const auto [left, right] = convert_pairs<wide_lanes>(convert, [&](int group) ORVEL_INLINED {
-          const std::size_t at = k + group * group_size;
-          return image.gather_pairs(columns.offsets(at, texel_bytes) + rows.offsets(at, row_pitch) +
-                                    below);
-        });
+      const auto row = [&](Offset below) ORVEL_INLINE_LAMBDA {
+        const auto [left, right] =
+            convert_pairs<wide_lanes>(convert, [&](int group) ORVEL_INLINE_LAMBDA {
+              const std::size_t at = k + group * group_size;
+              return image.gather_pairs(columns.offsets(at, texel_bytes) +
+                                        rows.offsets(at, row_pitch) + below);
+            });
         return blend_taps(left, right, columns.weights(k));
       };
       output.store(first_element + k, blend_taps(row(0), row(row_pitch), rows.weights(k)));
@@ -31,10 +32,10 @@ template <class Output>
 
 template <AddressMode address_mode, class Output>
 [[gnu::noinline]] void general_edges(const Run& run, Output output, Groups groups) {
-  write_groups(run, output, groups, [&](Positions at) ORVEL_INLINED {
+  write_groups(run, output, groups, [&](Positions at) ORVEL_INLINE_LAMBDA {
     const Taps columns = linear_taps<unnormalized_linear<address_mode>>(at.x, run.image.x_axis());
     const Taps rows = linear_taps<unnormalized_linear<address_mode>>(at.y, run.image.y_axis());
-    // Zeros even at infinity, where the blend would give NaN.
+    // A group that is wholly outside is zeros, whatever its weights.
     if (address_mode == clamp && all(columns.both_outside() | rows.both_outside())) return Float4{};
     return wide::bilinear<address_mode>(run.image, columns, rows, {.x = false, .y = false});
   });

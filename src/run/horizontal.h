@@ -4,6 +4,7 @@
 #pragma once
 
 #include "run/constant.h"
+#include "run/edges.h"
 #include "run/stepped_axis.h"
 #include "run/stepped_rows.h"
 
@@ -58,13 +59,13 @@ template <AddressMode address_mode, class Output>
 ORVEL_INLINE void horizontal(const Run& run, Output output, const SteppedAxis& x,
                              const SteppedAxis& y) {
   const auto write_beside = [&](Groups groups) {
-    address_mode == clamp ? fill(output, groups, Float4{})
-                          : constant<clamp_edge>(run, output, groups);
+    if (address_mode == clamp) return fill(output, groups, Float4{});
+    constant<clamp_edge>(run, output, groups);
   };
   const Taps rows = horizontal_rows<address_mode>(run.image, y);
   const Crossings crossings = x.crossings();
   const Groups interior{crossings.entered, max(crossings.entered, crossings.leaves)};
-  const Groups leaving{interior.end, max(interior.end, crossings.left)};
+  const Groups leaving{interior.end, max(interior.end, crossings.gone)};
 
   write_beside({0, crossings.touches});
   write_across_edge<address_mode>(run, output, {crossings.touches, interior.begin});

@@ -16,7 +16,7 @@ void fill(Output output, Groups groups, Float4 intensity) {
   }
 }
 
-// The C library here has no fill with a pattern longer than a byte.
+// Repeats four bytes. A border's alpha is a float of its own, though in this format it is 0 too.
 inline void fill_pattern4(void* to, const void* pattern, std::size_t bytes) {
   const auto word = load<std::uint32_t>(pattern);
   for (std::size_t at = 0; at < bytes; at += sizeof word) store(static_cast<char*>(to) + at, word);

@@ -52,7 +52,8 @@ ORVEL_INLINE void read_array(const ImageDescriptor* descriptor, std::int32_t sta
   constexpr AddressMode address_mode = sampler.address_mode;
   constexpr bool nearest = sampler.filter_mode == FilterMode::nearest;
   if constexpr (nearest && address_mode == clamp) {
-    is_unit_row(run) ? unit_row<sampler>(run, output) : forwarding<sampler>(run, output);
+    if (is_unit_row(run)) return unit_row<sampler>(run, output);
+    forwarding<sampler>(run, output);
   } else if constexpr (!nearest && !sampler.normalized_coords && address_mode != clamp_none) {
     linear<address_mode>(run, output);
   } else {

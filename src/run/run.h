@@ -12,6 +12,10 @@ namespace orvel::ORVEL_BUILD::run {
 
 constexpr std::size_t group_size = 4;
 
+inline std::size_t groups_for(std::size_t elements) {
+  return (elements + group_size - 1) / group_size;
+}
+
 // The groups that one step of a loop over the widest registers covers.
 constexpr std::size_t wide_groups = wide_lanes / group_size;
 
@@ -55,7 +59,7 @@ struct Run {
       : image(descriptor),
         start_index(start_index),
         count(count),
-        groups((count + group_size - 1) / group_size),
+        groups(groups_for(count)),
         origin(origin),
         step(step) {}
 
@@ -78,7 +82,7 @@ struct Run {
   }
 
   Float4 indices(std::size_t group) const {
-    return to_float(splat(index(group * group_size)) + image.read_constants()->lane_ramp);
+    return to_float(splat(index(group * group_size)) + image.half_to_float_block()->lane_ramp);
   }
 
   Positions positions(Float4 indices) const {
@@ -96,7 +100,7 @@ struct Run {
   Float4 fraction_limit(std::int32_t reach) const {
     constexpr float relative_spacing = 0x1p-23f;
     const UInt4 scaled = bits_as<UInt4>(to_float(splat(reach)) * relative_spacing);
-    return image.read_constants()->one - bits_as<Float4>(scaled & image.exponent_mask());
+    return image.half_to_float_block()->one - bits_as<Float4>(scaled & image.exponent_mask());
   }
 
   Image image;
@@ -111,7 +115,7 @@ struct Run {
 // which decides the positions once they are no longer exact.
 template <class Output, class Read>
 ORVEL_INLINE void write_groups(const Run& run, Output output, Groups groups, Read read) {
-  const Float4 group_step = run.image.read_constants()->group_step;
+  const Float4 group_step = run.image.half_to_float_block()->group_step;
   Float4 indices = run.indices(groups.begin);
   for (std::size_t group = groups.begin; group < groups.end; ++group, indices += group_step) {
     output.store(group * group_size, read(run.positions(indices)));

@@ -1,4 +1,4 @@
-// What the two linear paths share that take each element's taps from its own position.
+// Shared by the general and fixed-row paths, which take each element's taps from its own position.
 //
 // An element is plain when its first taps and their successors lie inside the image. Plain elements
 // need no clamp and no border test, and each of their rows is one adjacent pair. Positions move one

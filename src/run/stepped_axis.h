@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/address_rules.h"
-#include "run/forwarding.h"
 #include "run/run.h"
 
 namespace orvel::ORVEL_BUILD::run {
@@ -15,7 +14,7 @@ struct Crossings {
   std::size_t touches;  // the first group that is not wholly before the image
   std::size_t entered;  // the first with no tap before it
   std::size_t leaves;   // the first with a tap beyond it
-  std::size_t left;     // the first wholly beyond it
+  std::size_t gone;     // the first wholly beyond it
 };
 
 class SteppedAxis {
@@ -24,8 +23,8 @@ class SteppedAxis {
     const Taps taps = unbounded_taps(run.origin);
     const Int4 steps = round_to_int(run.step);
     // From 2^23 on a float has no half, so origin - 0.5 would land on a texel centre.
-    constexpr float origin_limit = 0x1p23f;
-    const Int4 exact = (to_float(steps) == run.step) & (abs(run.origin) < origin_limit) &
+    constexpr float halves_end = 0x1p23f;
+    const Int4 exact = (to_float(steps) == run.step) & (abs(run.origin) < halves_end) &
                        (taps.weight < run.fraction_limit(run.index(run.count - 1)));
 
     step_ = steps[lane];
@@ -59,12 +58,10 @@ class SteppedAxis {
 
   ORVEL_INLINE Crossings crossings() const {
     // A group's first element is the hindmost, its last the foremost.
-    const auto by_first = [](std::size_t n) { return (n + group_size - 1) / group_size; };
-    const auto by_last = [](std::size_t n) { return n / group_size; };
-    return {.touches = by_last(elements_short_of(-std::int32_t{two_taps_})),
-            .entered = by_first(elements_short_of(0)),
-            .leaves = by_last(elements_short_of(size_ - two_taps_)),
-            .left = by_first(elements_short_of(size_))};
+    return {.touches = elements_short_of(-std::int32_t{two_taps_}) / group_size,
+            .entered = groups_for(elements_short_of(0)),
+            .leaves = elements_short_of(size_ - two_taps_) / group_size,
+            .gone = groups_for(elements_short_of(size_))};
   }
 
  private:
@@ -94,14 +91,5 @@ class SteppedAxis {
   bool two_taps_;
   bool exact_;
 };
-
-// The groups of a stepped run that reach outside the image take their own positions and weights.
-template <AddressMode address_mode, class Output>
-void write_across_edge(const Run& run, Output output, Groups groups) {
-  for (std::size_t group = groups.begin; group < groups.end; ++group) {
-    output.store(group * group_size, four_wide_read<unnormalized_linear<address_mode>>(
-                                         run.image, run.positions(run.indices(group))));
-  }
-}
 
 }  // namespace orvel::ORVEL_BUILD::run

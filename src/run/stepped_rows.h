@@ -60,8 +60,9 @@ class SteppedRow {
         walk_(walk),
         at_(first),
         weight_(splat<lanes>(weight)) {
-    if constexpr (carries)
+    if constexpr (carries) {
       carried_ = splat<lanes>(convert_.four(image.span<1>(at_ + behind_tap))[0]);
+    }
   }
 
   ORVEL_INLINE Floats<lanes> next() {
@@ -75,7 +76,7 @@ class SteppedRow {
       carried_ = ahead;
       return rightward ? lerp(behind, ahead, weight_) : lerp(ahead, behind, weight_);
     } else {
-      const auto [left, right] = convert_pairs<lanes>(convert_, [&](int group) ORVEL_INLINED {
+      const auto [left, right] = convert_pairs<lanes>(convert_, [&](int group) ORVEL_INLINE_LAMBDA {
         return walk_.pairs(image_, group_at(at, group));
       });
       return lerp(left, right, weight_);
@@ -93,7 +94,7 @@ class SteppedRow {
   Offset group_at(Offset at, int group) const { return at + group * group_size * walk_.stride; }
 
   ORVEL_INLINE Floats<lanes> texels(Offset at) const {
-    return convert_texels<lanes>(convert_, [&](int group) ORVEL_INLINED {
+    return convert_texels<lanes>(convert_, [&](int group) ORVEL_INLINE_LAMBDA {
       return walk_.texels(image_, group_at(at, group));
     });
   }
@@ -124,7 +125,7 @@ ORVEL_INLINE void write_rows(const Image& image, Output output, Walk walk,
                              const SteppedStretch& stretch, Groups groups) {
   if (groups.size() == 0) return;
   using Row = SteppedRow<lanes, two_x_taps, Walk>;
-  const auto write = [&](auto next) ORVEL_INLINED {
+  const auto write = [&](auto next) ORVEL_INLINE_LAMBDA {
     for (std::size_t k = groups.first_element(); k < groups.end_element(); k += lanes) {
       output.store(k, next());
     }
@@ -135,25 +136,25 @@ ORVEL_INLINE void write_rows(const Image& image, Output output, Walk walk,
   const Floats<lanes> border = {};
   Row row(image, walk, first, stretch.weights[x_lane]);
   switch (stretch.rows) {
-    case RowBlend::one_row: return write([&]() ORVEL_INLINED { return row.next(); });
+    case RowBlend::one_row: return write([&]() ORVEL_INLINE_LAMBDA { return row.next(); });
     case RowBlend::border_above:
-      return write([&]() ORVEL_INLINED { return lerp(border, row.next(), wy); });
+      return write([&]() ORVEL_INLINE_LAMBDA { return lerp(border, row.next(), wy); });
     case RowBlend::border_below:
-      return write([&]() ORVEL_INLINED { return lerp(row.next(), border, wy); });
+      return write([&]() ORVEL_INLINE_LAMBDA { return lerp(row.next(), border, wy); });
     case RowBlend::two_rows: {
       Row below(image, walk, first + image.pitch(y_lane), stretch.weights[x_lane]);
-      return write([&]() ORVEL_INLINED { return lerp(row.next(), below.next(), wy); });
+      return write([&]() ORVEL_INLINE_LAMBDA { return lerp(row.next(), below.next(), wy); });
     }
   }
 }
 
 template <bool two_x_taps, class Output, class Walk>
-ORVEL_INLINE void write_rows(const Image& image, Output output, Walk walk,
-                             const SteppedStretch& stretch) {
-  const Groups wide = stretch.groups.wide_part();
-  write_rows<wide_lanes, two_x_taps>(image, output, walk, stretch, wide);
+ORVEL_INLINE void write_stretch(const Image& image, Output output, Walk walk,
+                                const SteppedStretch& stretch) {
+  const Groups most = stretch.groups.wide_part();
+  write_rows<wide_lanes, two_x_taps>(image, output, walk, stretch, most);
   if constexpr (wide_groups > 1) {
-    write_rows<4, two_x_taps>(image, output, walk, stretch, {wide.end, stretch.groups.end});
+    write_rows<4, two_x_taps>(image, output, walk, stretch, {most.end, stretch.groups.end});
   }
 }
 
@@ -161,9 +162,9 @@ template <class Output, class Walk>
 [[gnu::noinline]] void write_stepped(const Image& image, const Output& output, Walk walk,
                                      const SteppedStretch& stretch) {
   if (stretch.two_x_taps) {
-    write_rows<true>(image, output, walk, stretch);
+    write_stretch<true>(image, output, walk, stretch);
   } else {
-    write_rows<false>(image, output, walk, stretch);
+    write_stretch<false>(image, output, walk, stretch);
   }
 }
 

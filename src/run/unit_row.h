@@ -5,7 +5,7 @@
 
 #include <type_traits>
 
-#include "run/forwarding.h"
+#include "run/edges.h"
 #include "run/output.h"
 #include "run/stepped_rows.h"
 
@@ -81,12 +81,12 @@ void unit_row(const Run& run, Output output) {
     output.store(group++ * group_size, intensities);
     walk.advance(1);
   };
-  const auto write_across_edge = [&] {
+  const auto write_sampled_group = [&] {
     write_group(four_wide_read<sampler>(image, {walk.x(), y}));
   };
 
   while (group < run.groups && !any(walk.x() >= 0.0f)) write_group(Float4{});
-  if (group < run.groups && !all(walk.x() >= 0.0f)) write_across_edge();
+  if (group < run.groups && !all(walk.x() >= 0.0f)) write_sampled_group();
 
   // Normalized elements lie an image's width apart, so no four of them are inside.
   if constexpr (!sampler.normalized_coords) {
@@ -100,7 +100,7 @@ void unit_row(const Run& run, Output output) {
 
   const Float4 width = image.x_axis().size;
   if (group < run.groups && any(scaled_coordinate<sampler>(walk.x(), width) < width)) {
-    write_across_edge();
+    write_sampled_group();
   }
   fill(output, {group, run.groups}, Float4{});
 }

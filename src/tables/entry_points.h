@@ -7,14 +7,11 @@
 #include "run/read_array.h"
 #include "single/read.h"
 #include "single/write.h"
-#include "tables/i386_stubs.h"
+#include "tables/fourth_vector.h"
 #include "wide/read8.h"
-#include "wide/sample_2d.h"
-#include "wide/sample_3d.h"
+#include "wide/sample.h"
 
 namespace orvel::ORVEL_BUILD {
-
-using Lanes8 = EightLanes<native_registers>;
 
 // ---- Single reads ----
 
@@ -39,13 +36,6 @@ ORVEL_LINEAR_CLAMP_SAMPLERS(ORVEL_READ, read_1d_ff, Float4, Float4, image_1d)
 ORVEL_LINEAR_CLAMP_SAMPLERS(ORVEL_READ, read_1d_arr_ff, Float4, Float4, image_1d_arr)
 
 // ---- Four- and eight-wide reads ----
-
-#ifndef ORVEL_READ8
-#define ORVEL_READ8(name, ...)                                                      \
-  extern "C" wide::Pixels8 name(const ImageDescriptor* image, Lanes8 x, Lanes8 y) { \
-    return wide::read8<__VA_ARGS__>(Image(image), x, y);                            \
-  }
-#endif
 
 #define ORVEL_WIDE_READS(words, suffix, layout)                                               \
   extern "C" Float16 ORVEL_MEMBER(read4_2d_ff, words, suffix)(const ImageDescriptor* image,   \
@@ -103,19 +93,6 @@ extern "C" void ORVEL_NAME(convert_pixel_transposed)(const void* colour, void* h
 
 // ---- Writes of several pixels ----
 
-#ifndef ORVEL_WRITE4
-#define ORVEL_WRITE4(name, layout)                                                               \
-  extern "C" void name(const ImageDescriptor* image, Float4 c0, Float4 c1, Float4 c2, Float4 c3, \
-                       Int4 at) {                                                                \
-    single::write4<layout>(Image(image), c0, c1, c2, c3, at);                                    \
-  }
-#define ORVEL_WRITE8(name, layout)                                                               \
-  extern "C" void name(const ImageDescriptor* image, Lanes8 c0, Lanes8 c1, Lanes8 c2, Lanes8 c3, \
-                       Int4 at) {                                                                \
-    single::write8<layout>(Image(image), c0, c1, c2, c3, at);                                    \
-  }
-#endif
-
 ORVEL_WRITE4(ORVEL_NAME(write4_2d_fi_clamp_none), Layout::pixel_major)
 ORVEL_WRITE4(ORVEL_NAME(write4_2d_fi_clamp_none_transposed), Layout::channel_major)
 ORVEL_WRITE8(ORVEL_NAME(write8_2d_fi_clamp_none), Layout::pixel_major)
@@ -136,7 +113,7 @@ extern "C" std::int32_t ORVEL_NAME(write_array_2d_fi_clamp_none_transposed)(
   return 1;
 }
 
-// Callers rely on these two writing nothing. The first sits in no table.
+// These write nothing, and callers of the second rely on that. The first sits in no table.
 extern "C" std::int32_t ORVEL_NAME(write8_array_2d_fi_clamp_none)() { return 1; }
 extern "C" std::int32_t ORVEL_NAME(write8_array_2d_fi_clamp_none_transposed)() { return 1; }
 

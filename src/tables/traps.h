@@ -11,6 +11,7 @@
 namespace orvel::ORVEL_BUILD {
 namespace trap {
 
+// Without debug information of their own, a debugger shows them under their symbols' names.
 #define ORVEL_TRAP(reason)                                      \
   static void reason() asm("__illegal_sampler_mode__" #reason); \
   [[maybe_unused, gnu::nodebug]] static void reason() { __builtin_trap(); }
@@ -39,19 +40,30 @@ enum class GroupKind {
 
 // The trap entry of the first rule that the mode breaks, or null if it is legal.
 consteval Entry trap_for(GroupKind kind, int mode) {
-  const int mip_mode = mode >> mip_mode_bit & 3;
-  const int filter_mode = mode >> filter_mode_bit & 3;
-  const bool normalized_coords = mode >> normalized_coords_bit & 1;
-  const auto address_mode = static_cast<AddressMode>(mode >> address_mode_bit & 7);
-  const bool linear = filter_mode == static_cast<int>(FilterMode::linear);
+  enum { linear_filter = 1, anisotropic_filter, unknown_filter };
+  enum { linear_mip = 1, anisotropic_mip, unknown_mip };
+  const auto field = [mode](int first_bit, int end_bit) {
+    return mode % (1 << end_bit) >> first_bit;
+  };
+
+  const auto address_mode =
+      static_cast<AddressMode>(field(address_mode_bit, normalized_coords_bit));
+  const bool normalized_coords = field(normalized_coords_bit, filter_mode_bit);
+  const int filter_mode = field(filter_mode_bit, mip_mode_bit);
+  const int mip_mode = mode >> mip_mode_bit;
+  const bool linear = filter_mode == linear_filter;
   const bool repeat = address_mode == AddressMode::clamp_repeat;
   const bool mirrored = address_mode == AddressMode::clamp_mirrored_repeat;
 
-  if (mip_mode == 1) return trap::linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0;
-  if (mip_mode == 2) return trap::anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0;
-  if (mip_mode == 3) return trap::unknown_mip_mode;
-  if (filter_mode == 2) return trap::anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0;
-  if (filter_mode == 3) return trap::unknown_filter_mode;
+  if (mip_mode == linear_mip) return trap::linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0;
+  if (mip_mode == anisotropic_mip) {
+    return trap::anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0;
+  }
+  if (mip_mode == unknown_mip) return trap::unknown_mip_mode;
+  if (filter_mode == anisotropic_filter) {
+    return trap::anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0;
+  }
+  if (filter_mode == unknown_filter) return trap::unknown_filter_mode;
   if (address_mode > AddressMode::clamp_mirrored_repeat) return trap::unknown_address_mode;
   if (kind == GroupKind::integer_coordinates) {
     if (repeat) return trap::integer_coords_may_not_use_clamp_repeat;

@@ -3,7 +3,7 @@
 
 #include "core/layout.h"
 #include "orvel/call_shapes.h"
-#include "wide/sample_2d.h"
+#include "wide/sample.h"
 
 namespace orvel::ORVEL_BUILD::wide {
 
@@ -17,8 +17,9 @@ ORVEL_INLINE Pixels8 read8(const Image& image, const Coordinates& x, const Coord
   if constexpr (layout == Layout::pixel_major) {
     store_pixels(result.values, intensities);
   } else {
+    constexpr int work_items = 8;
     for (int channel = 0; channel < channels; ++channel) {
-      store(result.values + 8 * channel, intensities);
+      store(result.values + work_items * channel, intensities);
     }
   }
   return result;

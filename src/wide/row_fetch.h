@@ -1,5 +1,6 @@
-// The ways to fetch one row for four lanes. All load the same texels, so the choice never shows in
-// a result. Each fetch yields the lanes' left and right taps, or the left alone if x is skipped.
+// The ways to fetch one row for four lanes, and the blend along it. All load the same texels, so
+// the choice never shows in a result. A fetch gives either one texel for each lane or, if the taps
+// are adjacent, both.
 #pragma once
 
 #include "core/address_rules.h"
@@ -29,6 +30,7 @@ inline Int4 in_step(Int4 indices, int stride) {
 
 // Lanes on one row at consecutive columns: one 8-byte load.
 struct SpanFetch {
+  static constexpr bool gives_pairs = false;
   static Halves texels(const Image& image, Int4 columns, const Rows& rows) {
     return image.span<4>(rows.start.lane[0] + image.columns(columns).lane[0]);
   }
@@ -36,6 +38,7 @@ struct SpanFetch {
 
 // Lanes anywhere inside the image: one load each.
 struct GatherFetch {
+  static constexpr bool gives_pairs = false;
   static Halves texels(const Image& image, Int4 columns, const Rows& rows) {
     return image.gather(rows.start + image.columns(columns));
   }
@@ -43,6 +46,7 @@ struct GatherFetch {
 
 // Lanes anywhere: a border texel is not loaded and counts +0.0.
 struct MaskedGatherFetch {
+  static constexpr bool gives_pairs = false;
   static Halves texels(const Image& image, Int4 columns, const Rows& rows) {
     return image.gather_masked(rows.start + image.columns(columns), LaneSet(columns | rows.marks));
   }
@@ -50,6 +54,7 @@ struct MaskedGatherFetch {
 
 // Lanes on one row, two columns apart, each with adjacent taps: one 16-byte load.
 struct PairSpanFetch {
+  static constexpr bool gives_pairs = true;
   static Halves pairs(const Image& image, Int4 columns, const Rows& rows) {
     return image.span<8>(rows.start.lane[0] + image.columns(columns).lane[0]);
   }
@@ -57,14 +62,10 @@ struct PairSpanFetch {
 
 // Lanes anywhere inside, each with adjacent taps: one 32-bit load each.
 struct PairGatherFetch {
+  static constexpr bool gives_pairs = true;
   static Halves pairs(const Image& image, Int4 columns, const Rows& rows) {
     return image.gather_pairs(rows.start + image.columns(columns));
   }
-};
-
-template <class Fetch>
-constexpr bool fetches_pairs = requires {
-  &Fetch::pairs;
 };
 
 template <class Fetch>
@@ -76,7 +77,7 @@ ORVEL_INLINE Float4 fetch_texels(const Image& image, Int4 columns, const Rows& r
 template <class Fetch>
 ORVEL_INLINE Float4 blend_row(const Image& image, const Taps& columns, const Rows& rows,
                               bool skip_x) {
-  if constexpr (fetches_pairs<Fetch>) {
+  if constexpr (Fetch::gives_pairs) {
     const auto [left, right] =
         image.half_to_float().pairs(Fetch::pairs(image, columns.first, rows));
     return lerp(left, right, columns.weight);

@@ -29,14 +29,15 @@ ORVEL_INLINE Float4 blend_axis(const Taps& taps, Value value) {
 template <class Fetch>
 ORVEL_INLINE Float4 trilinear(const Image& image, const Taps& columns, const Taps& rows,
                               const Taps& slices) {
-  return blend_axis(slices, [&](Int4 k) ORVEL_INLINED {
-    return blend_axis(rows, [&](Int4 j) ORVEL_INLINED {
+  return blend_axis(slices, [&](Int4 k) ORVEL_INLINE_LAMBDA {
+    return blend_axis(rows, [&](Int4 j) ORVEL_INLINE_LAMBDA {
       const Rows row = rows_at(image, j) + slices_at(image, k);
-      if constexpr (fetches_pairs<Fetch>) {
+      if constexpr (Fetch::gives_pairs) {
         return blend_row<Fetch>(image, columns, row, false);
       } else {
-        return blend_axis(columns,
-                          [&](Int4 i) ORVEL_INLINED { return fetch_texels<Fetch>(image, i, row); });
+        return blend_axis(columns, [&](Int4 i) ORVEL_INLINE_LAMBDA {
+          return fetch_texels<Fetch>(image, i, row);
+        });
       }
     });
   });
@@ -71,15 +72,6 @@ ORVEL_INLINE Float4 sample_linear(const Image& image, Float4 x, Float4 y, Float4
   const Rows back = front + image.pitch(z_lane);
   return lerp(blend_inner<PairGatherFetch>(image, columns, front, rows.weight),
               blend_inner<PairGatherFetch>(image, columns, back, rows.weight), slices.weight);
-}
-
-template <Sampler sampler>
-ORVEL_INLINE Float4 sample(const Image& image, Float4 x, Float4 y, Float4 z) {
-  if constexpr (sampler.filter_mode == FilterMode::linear) {
-    return sample_linear<sampler>(image, x, y, z);
-  } else {
-    return sample_nearest<sampler>(image, x, y, z);
-  }
 }
 
 }  // namespace orvel::ORVEL_BUILD::wide

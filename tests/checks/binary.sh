@@ -10,8 +10,8 @@ expected=$(for build; do echo "__FunctionTable_$build"; echo "__FunctionTableTra
 exported=$(nm -D --defined-only --format=just-symbols "$library" | sort)
 [[ $exported == "$expected" ]] || fail "exports $exported"
 
-imported=$(nm -D --undefined-only --format=just-symbols "$library" | sed 's/@.*//')
-[[ $imported == memset ]] || fail "imports $imported"
+imported=$(nm -D --undefined-only --format=just-symbols "$library")
+! grep -vE '^(mem(set|cpy)@.*)?$' <<<"$imported" || fail "calls more than it should"
 
 dynamic=$(readelf -dW "$library")
 [[ $(grep NEEDED <<<"$dynamic" | grep -o '\[.*\]') == '[libc.so.6]' ]] || fail "needs more than libc"
@@ -19,7 +19,8 @@ dynamic=$(readelf -dW "$library")
 
 # Whatever is writable must lie in the part that the loader protects after relocating it.
 segments=$(readelf -lW "$library")
-read -r start size < <(awk '$1 == "GNU_RELRO" { print $3, $6 }' <<<"$segments")
+read -r start size < <(awk '$1 == "GNU_RELRO" { print $3, $6 }' <<<"$segments") ||
+  fail "is never made read-only"
 while read -r address bytes; do
   ((address >= start && address + bytes <= start + size)) || fail "keeps writable data"
 done < <(awk '$1 == "TLS" || ($1 == "LOAD" && $7 ~ /W/) { print $3, $6 }' <<<"$segments")

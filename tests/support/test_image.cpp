@@ -25,6 +25,16 @@ std::size_t row_pitch_for(Index size, Placement placement) {
   return whole_pages(2 * size[0]) + page;
 }
 
+host::ImageKind kind_of(Geometry geometry) {
+  switch (geometry) {
+    case Geometry::image_1d: return host::ImageKind::image_1d;
+    case Geometry::image_2d: return host::ImageKind::image_2d;
+    case Geometry::image_3d: return host::ImageKind::image_3d;
+    case Geometry::array_1d: return host::ImageKind::array_1d;
+    default: return host::ImageKind::array_2d;
+  }
+}
+
 }  // namespace
 
 Reservation::Reservation(std::size_t bytes) : bytes_(whole_pages(bytes) + 2 * page) {
@@ -67,11 +77,9 @@ TestImage::TestImage(Build build, Geometry geometry, Index size, Placement place
     }
   }
 
-  // The reference's geometries are listed in the order of the host's kinds.
-  descriptor =
-      host::describe(pages_.open(start, row_bytes),
-                     {static_cast<host::ImageKind>(geometry), std::size_t(size[0]),
-                      std::size_t(size[1]), std::size_t(size[2]), row_pitch_, slice_pitch_});
+  descriptor = host::describe(pages_.open(start, row_bytes),
+                              {kind_of(geometry), std::size_t(size[0]), std::size_t(size[1]),
+                               std::size_t(size[2]), row_pitch_, slice_pitch_});
   descriptor.max_index[3] = INT32_MIN;
   descriptor.float_size[3] = -1;
   if (geometry == Geometry::image_1d || geometry == Geometry::image_2d) {

@@ -23,11 +23,11 @@ class Writes : public EachBuild {
   // Records a write in the model.
   static void expect_stored(TestImage& image, Index at, std::uint32_t float_bits) {
     reference::Image& model = image.model;
-    model.texels[(at[2] * model.size[1] + at[1]) * model.size[0] + at[0]] =
-        reference::float_to_half(float_bits, model.quirks);
+    model.texels[model.index_of(at)] = reference::float_to_half(float_bits, model.quirks);
   }
 
-  // Fills `colours` with junk, then puts the intensities of `count` pixels at index_of(pixel).
+  // Fills `colours` at random, picks a place for `count` pixels, and records in the model that
+  // pixel i gets colours[index_of(i)].
   Index prepare_row(TestImage& image, std::span<float> colours, int count, auto index_of) {
     const Index size = image.model.size;
     const Index at = {one_of({0, size[0] - count, between(0, size[0] - count)}),

@@ -28,10 +28,8 @@ template <bool two_rows, bool skips_x, class Output>
     for (std::size_t k = 0; k < size; k += wide_lanes) {
       const WideFloats wx = columns.weights(k);
       const auto row = [&](Offset start) ORVEL_INLINE_LAMBDA {
-        const auto [left,
-                    right] = convert_pairs<wide_lanes>(convert, [&](int group) ORVEL_INLINE_LAMBDA {
-          return image.gather_pairs(columns.offsets(k + group * group_size, texel_bytes) + start);
-        });
+        const auto row_of = [&](std::size_t) { return start; };
+        const auto [left, right] = load_neighbours(image, convert, columns, k, row_of);
         const WideFloats blended = blend_taps(left, right, wx);
         return skips_x ? select(whole_groups(wx == 0.0f), left, blended) : blended;
       };

@@ -17,12 +17,8 @@ template <class Output>
     const TapBlock rows(run, y_lane, first_element, size);
     for (std::size_t k = 0; k < size; k += wide_lanes) {
       const auto row = [&](Offset below) ORVEL_INLINE_LAMBDA {
-        const auto [left, right] =
-            convert_pairs<wide_lanes>(convert, [&](int group) ORVEL_INLINE_LAMBDA {
-              const std::size_t at = k + group * group_size;
-              return image.gather_pairs(columns.offsets(at, texel_bytes) +
-                                        rows.offsets(at, row_pitch) + below);
-            });
+        const auto row_of = [&](std::size_t n) { return rows.offsets(n, row_pitch) + below; };
+        const auto [left, right] = load_neighbours(image, convert, columns, k, row_of);
         return blend_taps(left, right, columns.weights(k));
       };
       output.store(first_element + k, blend_taps(row(0), row(row_pitch), rows.weights(k)));

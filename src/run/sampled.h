@@ -94,6 +94,18 @@ ORVEL_INLINE void for_each_block(Groups groups, Write write) {
   }
 }
 
+// The first x taps and their successors, for a register of a block's elements from k on.
+// row_of(n) says where the row of element n starts, or the rows of elements n to n + 3.
+template <class RowOf>
+ORVEL_INLINE Neighbours<wide_lanes> load_neighbours(const Image& image, const HalfToFloat& convert,
+                                                    const TapBlock& columns, std::size_t k,
+                                                    RowOf row_of) {
+  return convert_pairs<wide_lanes>(convert, [&](int group) ORVEL_INLINE_LAMBDA {
+    const std::size_t n = k + group * group_size;
+    return image.gather_pairs(columns.offsets(n, texel_bytes) + row_of(n));
+  });
+}
+
 // On a texel centre both taps are the first. Its successor has been loaded all the same, and a
 // weight of 0 would not keep it out if it is infinite.
 inline WideFloats blend_taps(WideFloats first, WideFloats successor, WideFloats weight) {

@@ -47,6 +47,7 @@ struct Image {
   Quirks quirks;
 
   bool contains(Index at) const;
+  std::size_t index_of(Index at) const;  // into `texels`
   std::uint16_t stored(Index at) const;  // 0 for a border texel
   float value(Index at) const;
 

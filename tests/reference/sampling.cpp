@@ -54,9 +54,9 @@ bool Image::contains(Index at) const {
   return true;
 }
 
-std::uint16_t Image::stored(Index at) const {
-  return contains(at) ? texels[(at[2] * size[1] + at[1]) * size[0] + at[0]] : 0;
-}
+std::size_t Image::index_of(Index at) const { return (at[2] * size[1] + at[1]) * size[0] + at[0]; }
+
+std::uint16_t Image::stored(Index at) const { return contains(at) ? texels[index_of(at)] : 0; }
 
 float Image::value(Index at) const { return half_to_float(stored(at), quirks); }
 

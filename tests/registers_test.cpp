@@ -1,5 +1,7 @@
 // Calls made from assembly, so that a compiler which changes its convention fails here instead of
 // agreeing with itself.
+#include <cpuid.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -11,13 +13,15 @@ namespace orvel::test {
 struct Machine {
   float vectors[16][8];
   std::uint8_t stack[128];
-  std::uintptr_t integers[6];  // rdi, rsi, rdx, rcx, r8, r9
-  std::uintptr_t result;       // rax or eax
-  std::uintptr_t popped;       // bytes of the argument area
+  std::uintptr_t integers[6];   // rdi, rsi, rdx, rcx, r8, r9
+  std::uintptr_t result;        // rax or eax
+  std::uintptr_t popped;        // bytes of the argument area
+  std::uintptr_t state_in_use;  // if not 0, replaced by XGETBV(1) right after the call
 };
 
 // support/machine.S knows these.
 static_assert(offsetof(Machine, stack) == 512 && offsetof(Machine, integers) == 640);
+static_assert(offsetof(Machine, state_in_use) == 640 + 8 * sizeof(std::uintptr_t));
 
 extern "C" void call_on_xmm_machine(Machine*, Entry);
 extern "C" void call_on_ymm_machine(Machine*, Entry);
@@ -25,6 +29,15 @@ extern "C" void call_on_ymm_machine(Machine*, Entry);
 namespace {
 
 constexpr bool is_32_bit = sizeof(void*) == 4;
+
+// The processor's record of whether the upper halves of the ymm registers may hold anything.
+constexpr std::uintptr_t ymm_upper_state = 1 << 2;
+
+bool can_read_state_in_use() {
+  unsigned eax, ebx, ecx, edx;
+  constexpr unsigned xgetbv_with_ecx_1 = 1 << 2;
+  return __get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) && (eax & xgetbv_with_ecx_1) != 0;
+}
 
 // One call, with each argument put where the library's convention has it.
 class Call {
@@ -52,6 +65,16 @@ class Call {
     push(lanes, 32);
     return *this;
   }
+
+  // Junk in the upper half of the last register, which carries no argument, and a request to read
+  // the processor's record after the call.
+  Call& dirty_upper_halves() {
+    std::fill_n(machine_.vectors[is_32_bit ? 7 : 15], 8, 1.0f);
+    dirty_ = true;
+    machine_.state_in_use = can_read_state_in_use();
+    return *this;
+  }
+  bool dirty() const { return dirty_; }
 
   const Machine& to(Entry entry) {
     (ymm_ ? call_on_ymm_machine : call_on_xmm_machine)(&machine_, entry);
@@ -83,6 +106,7 @@ class Call {
   }
 
   bool ymm_;
+  bool dirty_ = false;
   Machine machine_{};
   std::size_t integers_ = 0, vectors_ = 0, stack_ = 0;
 };
@@ -193,8 +217,10 @@ TEST_P(Convention, RunReadsAndCountedWrites) {
   EXPECT_EQ(image.stored({12, 3}), image.stored({7, 1}));
 }
 
-// Otherwise the caller's SSE code would pay for each instruction after the call. Every register
-// starts out clear, but for the arguments.
+// Otherwise the caller's SSE code would pay for each instruction after the call. An entry point
+// that uses the upper halves clears them. The eight-wide reads, the run reads and the eight-pixel
+// writes also clear what the caller left there; the others are called with every register clear
+// but for the arguments.
 class UpperHalves : public Convention {
  protected:
   void SetUp() override {
@@ -205,7 +231,11 @@ class UpperHalves : public Convention {
   Call call() { return Call(build()).pointer(&image.descriptor); }
 
   static void expect_clear(Call call, Entry entry) {
-    EXPECT_TRUE(upper_halves_are_clear(call.to(entry)));
+    const Machine& after = call.to(entry);
+    EXPECT_TRUE(upper_halves_are_clear(after));
+    if (call.dirty() && after.state_in_use != 0) {
+      EXPECT_EQ(after.state_in_use & ymm_upper_state, 0u) << "the processor still counts them";
+    }
   }
 
   alignas(32) float out[4][64] = {{1, 2, 3, 4, 5, 6, 7, 8}};
@@ -227,12 +257,17 @@ TEST_P(UpperHalves, AreClearAfterFloatReads) {
       }
       const Float8 xs = Float8{} + at[0], ys = Float8{} + at[1];
       for (const Layout layout : layouts) {
-        expect_clear(Call(build()).pointer(out).pointer(&image.descriptor).eight(&xs).eight(&ys),
+        expect_clear(Call(build())
+                         .dirty_upper_halves()
+                         .pointer(out)
+                         .pointer(&image.descriptor)
+                         .eight(&xs)
+                         .eight(&ys),
                      entry(layout, read8_2d_ff[sampler], read8_2d_ff_transposed[sampler]));
-        for (const Float4 step :
-             {Float4{}, Float4{1}, Float4{2}, Float4{0.7f}, Float4{1, 1}, Float4{0.7f, 0.1f}}) {
+        for (const Float4 step : {Float4{}, Float4{1}, Float4{2}, Float4{0.5f}, Float4{0.25f},
+                                  Float4{0.7f}, Float4{1, 1}, Float4{0.7f, 0.1f}}) {
           if (unchecked && step[0] >= 1) continue;
-          Call run = call().integer(0).integer(16);
+          Call run = call().dirty_upper_halves().integer(0).integer(16);
           for (int c = 0; c < (layout == Layout::pixel_major ? 1 : 4); ++c) run.pointer(out[c]);
           expect_clear(
               run.four(Float4{at[0], at[1]}).four(step * scale),
@@ -264,7 +299,7 @@ TEST_P(UpperHalves, AreClearAfterIntegerReadsAndWrites) {
          write_3d_ui_transposed);
   writes(call().four(x).four(x).four(x).four(x).four(Int4{}), write4_2d_fi,
          write4_2d_fi_transposed);
-  writes(call().eight(x).eight(x).eight(x).eight(x).four(Int4{}), write8_2d_fi,
+  writes(call().dirty_upper_halves().eight(x).eight(x).eight(x).eight(x).four(Int4{}), write8_2d_fi,
          write8_2d_fi_transposed);
   writes(
       call().integer(0).integer(0).integer(15).pointer(out).pointer(out).pointer(out).pointer(out),

@@ -290,13 +290,20 @@ TEST_P(RunRead, TheLayoutsDifferInThreePlaces) {
             std::pair(9.0f, 10.0f));
 }
 
-TEST_P(RunRead, ACountOfZeroTouchesNothing) {
-  for (const Sampler sampler : all_samplers()) {
-    EXPECT_EQ(tables[slots::read_array_2d_ff[sampler]](nullptr, 0, 0, nullptr, Float4{}, Float4{1}),
-              0);
-    EXPECT_EQ(tables[slots::read_array_2d_ff_transposed[sampler]](
-                  nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, Float4{}, Float4{1}),
-              0);
+// The group count wraps like the count, so the largest three counts are empty runs too. An empty
+// run reads nothing, not even the descriptor, which lies on an unreadable page here.
+TEST_P(RunRead, EmptyRunsTouchNothing) {
+  const Reservation closed(4096);
+  const auto* unreadable = reinterpret_cast<const ImageDescriptor*>(closed.at(0));
+  for (const std::size_t count : {std::size_t{0}, SIZE_MAX - 2, SIZE_MAX - 1, SIZE_MAX}) {
+    for (const Sampler sampler : all_samplers()) {
+      EXPECT_EQ(tables[slots::read_array_2d_ff[sampler]](unreadable, 0, count, nullptr, Float4{},
+                                                         Float4{1}),
+                0);
+      EXPECT_EQ(tables[slots::read_array_2d_ff_transposed[sampler]](
+                    unreadable, 0, count, nullptr, nullptr, nullptr, nullptr, Float4{}, Float4{1}),
+                0);
+    }
   }
 }
 

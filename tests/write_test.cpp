@@ -1,8 +1,10 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "support/harness.h"
+#include "support/store_trace.h"
 #include "support/wide_calls.h"
 
 namespace orvel::test {
@@ -117,6 +119,81 @@ TEST_P(Writes, CountedPixels) {
     EXPECT_EQ(
         tables[slots::write_array_2d_fi](&image.descriptor, INTPTR_MIN, INTPTR_MAX, 0, nullptr), 1);
   });
+}
+
+// The stores that another thread can see: one of 2 bytes for a pixel written alone, one of 8 for a
+// group of four. A counted write goes alone up to a 16-byte boundary, by groups after it, and alone
+// for the rest.
+std::vector<Store> expected_stores(std::uintptr_t row, int x, int count) {
+  std::vector<Store> stores;
+  const auto store = [&](int pixel, std::size_t bytes) {
+    stores.push_back({2 * static_cast<std::size_t>(x + pixel), bytes});
+  };
+  int i = 0;
+  for (; i < count && (row + 2 * (x + i)) % 16 != 0; ++i) store(i, 2);
+  for (; count - i >= 4; i += 4) store(i, 8);
+  for (; i < count; ++i) store(i, 2);
+  return stores;
+}
+
+TEST_P(Writes, StoreAPixelAloneAndFourAtOnce) {
+  constexpr int width = 26;
+  // One row of this placement starts at an odd address, where no boundary comes.
+  const TestImage image(build(), Geometry::image_2d, {width, 2, 1}, Placement::odd_pitch,
+                        numbered_texels());
+  alignas(32) float colours[4 * width];  // small whole numbers, whose halves hold no byte 0xAA
+  for (int i = 0; i < 4 * width; ++i) colours[i] = static_cast<float>(i + 1);
+  const auto* pixels = reinterpret_cast<const Float4*>(colours);
+  const std::vector<float> unused(width, NAN);
+
+  if (!trace_stores({}, [] {}))
+    GTEST_SKIP() << "the processor does not stop after each instruction";
+
+  for (int y = 0; y < 2; ++y) {
+    auto* const row =
+        static_cast<std::byte*>(image.descriptor.data) + y * image.descriptor.row_pitch;
+    const auto address = reinterpret_cast<std::uintptr_t>(row);
+    const auto stores = [&](const std::function<void()>& call) {
+      std::memset(row, 0xAA, 2 * width);
+      return trace_stores({row, 2 * width}, call).value();
+    };
+    const auto at = [&](int x) { return Int4{x, y, INT_MIN, -1}; };
+
+    for (int x = 0; x <= width - 8 && !HasFailure(); ++x) {
+      SCOPED_TRACE("row " + std::to_string(y) + ", pixel " + std::to_string(x));
+      EXPECT_EQ(stores([&] {
+                  tables[slots::write_2d_fi_transposed](&image.descriptor, pixels[0], at(x));
+                }),
+                (std::vector<Store>{{2u * x, 2}}));
+      for (const Layout layout : layouts) {
+        const bool pixel_major = layout == Layout::pixel_major;
+        EXPECT_EQ(
+            stores([&] {
+              (pixel_major ? tables[slots::write4_2d_fi] : tables[slots::write4_2d_fi_transposed])(
+                  &image.descriptor, pixels[0], pixels[1], pixels[2], pixels[3], at(x));
+            }),
+            (std::vector<Store>{{2u * x, 8}}));
+        EXPECT_EQ(stores([&] {
+                    wide_calls(build()).write8(tables, layout, &image.descriptor, colours, at(x));
+                  }),
+                  (std::vector<Store>{{2u * x, 8}, {2u * x + 8, 8}}));
+      }
+      for (int count = 0; x + count <= width; ++count) {
+        SCOPED_TRACE(std::to_string(count) + " pixels");
+        const std::vector<Store> expected = expected_stores(address, x, count);
+        EXPECT_EQ(stores([&] {
+                    tables[slots::write_array_2d_fi](&image.descriptor, x, y, count, pixels);
+                  }),
+                  expected);
+        EXPECT_EQ(stores([&] {
+                    tables[slots::write_array_2d_fi_transposed](&image.descriptor, x, y, count,
+                                                                colours, unused.data(),
+                                                                unused.data(), unused.data());
+                  }),
+                  expected);
+      }
+    }
+  }
 }
 
 TEST_P(Writes, TheCountedEightPixelWriteOnlyReturnsOne) {

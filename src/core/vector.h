@@ -49,6 +49,13 @@ void store(void* to, Value value) {
   __builtin_memcpy(to, &value, sizeof value);
 }
 
+// Exactly one store of the value's width: volatile, so that the optimiser neither merges it with
+// its neighbours nor splits it. Another thread can see how wide the stores are.
+template <class Value>
+void store_once(void* to, Value value) {
+  *static_cast<volatile Value*>(to) = value;
+}
+
 // ---- Moving lanes ----
 
 template <int... picks, class Vector>
@@ -207,5 +214,20 @@ inline Int8 whole_groups(Int8 mask) {
 }
 
 #endif
+
+// Clears the upper halves of the ymm registers as it goes out of scope, whatever the caller left
+// in them, so that SSE code after the call pays no penalty. The compiler clears them only after a
+// function that has used them itself.
+class CleanUpperHalves {
+ public:
+  CleanUpperHalves() = default;
+  CleanUpperHalves(const CleanUpperHalves&) = delete;
+  CleanUpperHalves& operator=(const CleanUpperHalves&) = delete;
+  ~CleanUpperHalves() {
+#ifdef __AVX__
+    _mm256_zeroupper();
+#endif
+  }
+};
 
 }  // namespace orvel::ORVEL_BUILD

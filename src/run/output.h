@@ -11,8 +11,11 @@ namespace orvel::ORVEL_BUILD::run {
 
 template <class Output>
 void fill(Output output, Groups groups, Float4 intensity) {
+  // Hidden from the optimiser, which would otherwise make a loop of zeros a call to memset. Only
+  // fill_with_border of the channel-major layout calls out of the library.
+  const Float4 value = opaque(intensity);
   for (std::size_t group = groups.begin; group < groups.end; ++group) {
-    output.store(group * group_size, intensity);
+    output.store(group * group_size, value);
   }
 }
 

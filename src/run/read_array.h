@@ -47,7 +47,7 @@ ORVEL_INLINE void linear(Run& run, Output output) {
 template <Sampler sampler, class Output>
 ORVEL_INLINE void read_array(const ImageDescriptor* descriptor, std::int32_t start_index,
                              std::size_t count, Output output, Float4 origin, Float4 step) {
-  if (count == 0) return;
+  if (groups_for(count) == 0) return;  // before the descriptor is read
   Run run(descriptor, start_index, count, origin, step);
   constexpr AddressMode address_mode = sampler.address_mode;
   constexpr bool nearest = sampler.filter_mode == FilterMode::nearest;

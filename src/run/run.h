@@ -12,6 +12,7 @@ namespace orvel::ORVEL_BUILD::run {
 
 constexpr std::size_t group_size = 4;
 
+// Wraps like the count itself: the largest three counts give no groups.
 inline std::size_t groups_for(std::size_t elements) {
   return (elements + group_size - 1) / group_size;
 }

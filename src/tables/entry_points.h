@@ -57,6 +57,7 @@ ORVEL_ALL_SAMPLERS(ORVEL_WIDE_READS, _transposed, Layout::channel_major)
   extern "C" std::int32_t ORVEL_MEMBER(read_array_2d_ff, words, )(                               \
       const ImageDescriptor* image, std::int32_t start_index, std::size_t count, Float4* pixels, \
       Float4 origin, Float4 step) {                                                              \
+    const CleanUpperHalves clean;                                                                \
     const run::PixelMajor output{reinterpret_cast<float*>(pixels)};                              \
     run::read_array<samplers::words>(image, start_index, count, output, origin, step);           \
     return 0;                                                                                    \
@@ -64,6 +65,7 @@ ORVEL_ALL_SAMPLERS(ORVEL_WIDE_READS, _transposed, Layout::channel_major)
   extern "C" std::int32_t ORVEL_MEMBER(read_array_2d_ff, words, _transposed)(                    \
       const ImageDescriptor* image, std::int32_t start_index, std::size_t count, float* r,       \
       float* g, float* b, float* a, Float4 origin, Float4 step) {                                \
+    const CleanUpperHalves clean;                                                                \
     const run::ChannelMajor output{r, g, b, a};                                                  \
     run::read_array<samplers::words>(image, start_index, count, output, origin, step);           \
     return 0;                                                                                    \

@@ -25,6 +25,7 @@ using Lanes8 = EightLanes<native_registers>;
 #define ORVEL_WRITE8(name, layout)                                                               \
   extern "C" void name(const ImageDescriptor* image, Lanes8 c0, Lanes8 c1, Lanes8 c2, Lanes8 c3, \
                        Int4 at) {                                                                \
+    const CleanUpperHalves clean;                                                                \
     single::write8<layout>(Image(image), c0, c1, c2, c3, at);                                    \
   }
 
@@ -70,6 +71,7 @@ static __regcall void write4(const WriteArguments* stack, Float4 c0, Float4 c1, 
 template <Layout layout>
 static __regcall void write8(const WriteArguments* stack, Float8 c0, Float8 c1, Float8 c2,
                              Float8 c3) {
+  const CleanUpperHalves clean;
   single::write8<layout>(Image(stack->image), c0, c1, c2, c3, stack->coordinates);
 }
 
@@ -105,6 +107,7 @@ static __regcall wide::Pixels8* halved_read8(const Read8Arguments* stack, Float4
 #if !defined(__i386__) || defined(__AVX__)
 #define ORVEL_READ8(name, ...)                                                      \
   extern "C" wide::Pixels8 name(const ImageDescriptor* image, Lanes8 x, Lanes8 y) { \
+    const CleanUpperHalves clean;                                                   \
     return wide::read8<__VA_ARGS__>(Image(image), x, y);                            \
   }
 #else

@@ -13,6 +13,15 @@ exported=$(nm -D --defined-only --format=just-symbols "$library" | sort)
 imported=$(nm -D --undefined-only --format=just-symbols "$library")
 ! grep -vE '^(mem(set|cpy)@.*)?$' <<<"$imported" || fail "calls more than it should"
 
+# Only the channel-major nearest `clamp` runs call out, to clear their arrays.
+calling=$(objdump -d --no-show-raw-insn "$library" | awk -f "$(dirname "$0")/calls_out.awk" | sort)
+allowed=$(for build; do
+  for coordinates in unnormalized normalized; do
+    echo "__read_array_2d_ff_${coordinates}_nearest_clamp_transposed_orvel_$build"
+  done
+done | sort)
+[[ $calling == "$allowed" ]] || fail "calls out from" $calling
+
 dynamic=$(readelf -dW "$library")
 [[ $(grep NEEDED <<<"$dynamic" | grep -o '\[.*\]') == '[libc.so.6]' ]] || fail "needs more than libc"
 ! grep -E 'INIT|FINI|TEXTREL' <<<"$dynamic" || fail "runs code at load, or patches its own"

@@ -20,6 +20,9 @@ class Reservation {
   // Opens the pages under these bytes, counted from the start of the reservation.
   std::byte* open(std::size_t offset, std::size_t bytes);
 
+  // An address in the reservation, open or not.
+  const std::byte* at(std::size_t offset) const { return base_ + offset; }
+
  private:
   std::byte* base_;  // one closed page comes before it
   std::size_t bytes_;

@@ -1,0 +1,25 @@
+# Reads a library's disassembly and prints each entry point that reaches code outside the library:
+# an instruction that names an imported symbol, through any chain of direct calls and jumps. The
+# compiler can add such calls by itself, memset for a loop of zeros above all.
+/^[0-9a-f]+ <.*>:$/ { function_name = substr($2, 2, length($2) - 3); next }
+function_name == "" || function_name ~ /@/ { next }
+{ defined[function_name] = 1 }
+/<[^>]*@[^>]*>/ { outside[function_name] = 1; next }
+/^ *[0-9a-f]+:\t(j[a-z]*|call) +[0-9a-f]+ <[^>]*>$/ {
+  target = $0
+  sub(/^[^<]*</, "", target)
+  sub(/(\+0x[0-9a-f]+)?>$/, "", target)
+  if (target != function_name) callees[function_name] = callees[function_name] " " target
+}
+
+function reaches_out(name,    list, count, i) {
+  if (name in state) return state[name]
+  state[name] = outside[name] + 0
+  count = split(callees[name], list, " ")
+  for (i = 1; i <= count && !state[name]; i++) state[name] = reaches_out(list[i])
+  return state[name]
+}
+
+END {
+  for (name in defined) if (name ~ /^__.*_orvel_[A-Z0-9]+$/ && reaches_out(name)) print name
+}

@@ -69,7 +69,9 @@ void plain_scalar(const Tables&, Sampler, const ImageDescriptor* image, const Po
 template <auto group>
 void single(const Tables& tables, Sampler sampler, const ImageDescriptor* image,
             const Points& points, float* out) {
-  read_singly(tables[group[sampler]], image, points, out);
+  // Through a bare pointer, as the plain sampler is called.
+  read_singly(reinterpret_cast<Read<Float4, Float4>*>(tables.entry(group[sampler])), image, points,
+              out);
 }
 
 template <class Table, class Shape, class Values>

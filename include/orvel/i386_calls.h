@@ -1,6 +1,6 @@
 // The 32-bit form of the library takes its first four vector arguments in registers, but compilers
-// pass only three that way. There, a call shape with a fourth vector is not a function type but an
-// object that is called like one.
+// pass only three that way. There, a call shape with a fourth vector is not a function type but a
+// type that knows how to make the call, through which Tables calls the entry point.
 #pragma once
 
 #include <type_traits>
@@ -36,23 +36,21 @@ template <class Result, class... Arguments>
   return reinterpret_cast<Result (*)(Arguments...)>(thunk)(arguments...);
 }
 
-struct ThunkedEntry {
-  Entry entry;
-  [[gnu::always_inline]] explicit operator bool() const { return entry != nullptr; }
-};
-
-struct ThunkedWrite : ThunkedEntry {
-  [[gnu::always_inline]] void operator()(const ImageDescriptor* image, Float4 c0, Float4 c1,
-                                         Float4 c2, Float4 c3, Int4 coordinates) const {
+// Each of these calls an entry point through a thunk.
+struct ThunkedWrite {
+  using Signature = void(const ImageDescriptor*, Float4, Float4, Float4, Float4, Int4);
+  [[gnu::always_inline]] static void call(Entry entry, const ImageDescriptor* image, Float4 c0,
+                                          Float4 c1, Float4 c2, Float4 c3, Int4 coordinates) {
     call_thunk<void>(xmm_thunk, image, 0, entry, &c3, c0, c1, c2, coordinates);
   }
 };
 
 template <class Vector>
-struct ThunkedWrite8 : ThunkedEntry {
-  [[gnu::always_inline]] void operator()(const ImageDescriptor* image, const Vector& c0,
-                                         const Vector& c1, const Vector& c2, const Vector& c3,
-                                         Int4 coordinates) const {
+struct ThunkedWrite8 {
+  using Signature = void(const ImageDescriptor*, Vector, Vector, Vector, Vector, Int4);
+  [[gnu::always_inline]] static void call(Entry entry, const ImageDescriptor* image,
+                                          const Vector& c0, const Vector& c1, const Vector& c2,
+                                          const Vector& c3, Int4 coordinates) {
     if constexpr (std::is_same_v<Vector, Float4Pair>) {
       call_thunk<void>(xmm_thunk, image, 0, entry, &c1.high, c0.low, c0.high, c1.low, c2.low,
                        c2.high, c3.low, c3.high, coordinates);
@@ -63,9 +61,10 @@ struct ThunkedWrite8 : ThunkedEntry {
 };
 
 template <class Result>
-struct ThunkedRead8 : ThunkedEntry {
-  [[gnu::always_inline]] Result operator()(const ImageDescriptor* image, const Float4Pair& x,
-                                           const Float4Pair& y) const {
+struct ThunkedRead8 {
+  using Signature = Result(const ImageDescriptor*, Float4Pair, Float4Pair);
+  [[gnu::always_inline]] static Result call(Entry entry, const ImageDescriptor* image,
+                                            const Float4Pair& x, const Float4Pair& y) {
     // The hidden result pointer fills bytes 0-3.
     return call_thunk<Result>(xmm_thunk, image, entry, &y.high, x.low, x.high, y.low);
   }

@@ -18,6 +18,64 @@ extern const orvel::FunctionTableTransposed __FunctionTableTransposed_F16C;
 
 namespace orvel {
 
+namespace detail {
+
+// Clang converts a vector silently into any other of its size, so an Int4 passed for a Float4
+// would have its bits read as floats. A vector must be of the parameter's own type; a pointer or an
+// integer converts as usual.
+template <class Argument, class Parameter>
+concept passes_as = (std::is_scalar_v<Parameter>
+                         ? std::is_convertible_v<Argument, Parameter>
+                         : std::is_same_v<std::remove_cvref_t<Argument>, Parameter>);
+
+// Calls an entry point as a function of its shape.
+template <class Signature>
+struct Direct;
+
+template <class Result, class... Parameters>
+struct Direct<Result(Parameters...)> {
+  using Signature = Result(Parameters...);
+  [[gnu::always_inline]] static Result call(Entry entry, Parameters... arguments) {
+    return reinterpret_cast<Signature*>(entry)(arguments...);
+  }
+};
+
+template <class Shape>
+struct InvokerOf {
+  using type = Direct<Shape>;
+};
+
+// The 32-bit shapes with a fourth vector are invokers themselves.
+template <class Shape>
+requires std::is_class_v<Shape>
+struct InvokerOf<Shape> {
+  using type = Shape;
+};
+
+}  // namespace detail
+
+// What a slot gives: an entry point that takes only arguments of its shape's types.
+template <class Invoker, class Signature = typename Invoker::Signature>
+class Callable;
+
+template <class Invoker, class Result, class... Parameters>
+class Callable<Invoker, Result(Parameters...)> {
+ public:
+  [[gnu::always_inline]] explicit Callable(Entry entry) : entry_(entry) {}
+
+  [[gnu::always_inline]] explicit operator bool() const { return entry_ != nullptr; }
+
+  template <class... Arguments>
+  requires(sizeof...(Arguments) == sizeof...(Parameters)) &&
+      (detail::passes_as<Arguments, Parameters> && ...) [[gnu::always_inline]] Result operator()(
+          Arguments&&... arguments) const {
+    return Invoker::call(entry_, static_cast<Arguments&&>(arguments)...);
+  }
+
+ private:
+  Entry entry_;
+};
+
 // Each build needs more of the processor than the one before.
 enum class Build {
   SSE3,   // SSE2
@@ -63,11 +121,7 @@ struct Tables {
  private:
   template <class Shape>
   [[gnu::always_inline]] static auto callable(Entry entry) {
-    if constexpr (std::is_function_v<Shape>) {
-      return reinterpret_cast<Shape*>(entry);
-    } else {
-      return Shape{{entry}};
-    }
+    return Callable<typename detail::InvokerOf<Shape>::type>(entry);
   }
 };
 

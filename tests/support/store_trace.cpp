@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -46,7 +46,7 @@ std::optional<std::vector<Store>> trace_stores(std::span<const std::byte> watche
   static Trace trace;
   if (watched.size() > sizeof trace.copy) throw std::length_error("too much to watch");
   trace.watched = watched;
-  std::memcpy(trace.copy, watched.data(), watched.size());
+  std::copy(watched.begin(), watched.end(), trace.copy);
   trace.count = trace.steps = 0;
 
   struct sigaction stepping = {}, before;

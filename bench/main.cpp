@@ -1,5 +1,6 @@
 // Nanoseconds per pixel on one thread, for each build that this processor has, beside OpenCV.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <opencv2/imgproc.hpp>
@@ -64,6 +65,15 @@ struct Warp {
   std::vector<Float4> vectors;
 };
 
+// The words of the README's speed table.
+const char* const plain_sampler = "plain C++ bilinear sampler, for comparison";
+
+std::string step_of(Float4 step) {
+  char text[64];
+  std::snprintf(text, sizeof text, "run, step (%g, %g)", step[0], step[1]);
+  return text;
+}
+
 std::string words_of(Sampler sampler) {
   const char* addresses[] = {"clamp_none", "clamp", "clamp_edge", "clamp_repeat",
                              "clamp_mirrored_repeat"};
@@ -107,10 +117,10 @@ class Bench {
     for (const Tables& tables : builds_) {
       const char* build = host::name_of(tables.build);
       const Loops& loops = loops_of(tables);
-      measure_loop({"single bilinear read", "plain C++", build}, loops.plain_scalar, tables, edge,
+      measure_loop({"single bilinear read", plain_sampler, build}, loops.plain_scalar, tables, edge,
                    large_, large_warp_);
-      measure_loop({"single bilinear read", "Orvel", build}, loops.single_2d, tables, edge, large_,
-                   large_warp_, "plain C++");
+      measure_loop({"single bilinear read", "single read", build}, loops.single_2d, tables, edge,
+                   large_, large_warp_, plain_sampler);
     }
   }
 
@@ -118,7 +128,7 @@ class Bench {
     const float* colours = large_.floats.ptr<float>();
     const ImageDescriptor* row = &written_.descriptor;
     constexpr int count = 4096;
-    report_.measure({"write a row", "counted, channel-major", "OpenCV"}, count, [this] {
+    report_.measure({"write a row", "counted write, channel-major", "OpenCV"}, count, [this] {
       cv::Mat(1, count, CV_32F, large_.floats.data).convertTo(written_.halves, CV_16F);
     });
     for (const Tables& tables : builds_) {
@@ -126,20 +136,20 @@ class Bench {
         report_.measure({"write a row", what, host::name_of(tables.build)}, count, work, "OpenCV");
       };
       const auto* pixels = reinterpret_cast<const Float4*>(colours);
-      measure("counted, channel-major", [=] {
+      measure("counted write, channel-major", [=] {
         tables[slots::write_array_2d_fi_transposed](row, 0, 0, count, colours, colours, colours,
                                                     colours);
       });
-      measure("counted, pixel-major",
+      measure("counted write, pixel-major",
               [=] { tables[slots::write_array_2d_fi](row, 0, 0, count, pixels); });
-      measure("single", [=, write = tables[slots::write_2d_fi_transposed]] {
+      measure("single write", [=, write = tables[slots::write_2d_fi_transposed]] {
         for (int x = 0; x < count; ++x) write(row, pixels[x], Int4{x});
       });
     }
   }
 
   void warp() {
-    const char* row = "four-wide, channel-major";
+    const char* row = "four-wide read, channel-major";
     report_.measure({"warp", row, "OpenCV"}, view_pixels, [this] {
       cv::remap(large_.floats, view_, large_warp_.x, large_warp_.y, cv::INTER_LINEAR,
                 cv::BORDER_REPLICATE);
@@ -182,7 +192,6 @@ class Bench {
   }
 
   struct Line {
-    const char* name;
     Float4 origin, step, next_origin;
   };
 
@@ -207,16 +216,17 @@ class Bench {
   }
 
   void runs() {
-    report_.measure({"runs", "bare fill of the output", "memset"}, view_pixels, [this] {
-      for (int row = 0; row < view_size; ++row) {
-        std::memset(view_.data, row, view_size * sizeof(Float4));
-        benchmark::ClobberMemory();
-      }
-    });
-    const Line shift{"shift", {100.3f, 100.8f}, {1, 0}, {0, 1}};
-    const Line scale{"scale", {100.3f, 100.8f}, {0.7f, 0}, {0, 0.7f}};
-    const Line rotate{"rotate", {560.3f, 60.8f}, {0.866f, 0.5f}, {-0.5f, 0.866f}};
-    const Line diagonal{"diagonal", {10.3f, 500.8f}, {1, 1}, {0.45f, -0.45f}};
+    report_.measure({"runs, " + words_of(edge), "bare fill of the output", "memset"}, view_pixels,
+                    [this] {
+                      for (int row = 0; row < view_size; ++row) {
+                        std::memset(view_.data, row, view_size * sizeof(Float4));
+                        benchmark::ClobberMemory();
+                      }
+                    });
+    const Line shift{{100.3f, 100.8f}, {1, 0}, {0, 1}};
+    const Line scale{{100.3f, 100.8f}, {0.7f, 0}, {0, 0.7f}};
+    const Line rotate{{560.3f, 60.8f}, {0.866f, 0.5f}, {-0.5f, 0.866f}};
+    const Line diagonal{{10.3f, 500.8f}, {1, 1}, {0.45f, -0.45f}};
     const std::pair<Line, Sampler> cases[] = {
         {shift, edge},
         {scale, edge},
@@ -230,18 +240,18 @@ class Bench {
     };
     for (const auto& [line, sampler] : cases) {
       for (const bool channel_major : {false, true}) {
-        const std::string row = line.name + words_of(sampler).substr(words_of(sampler).find(' ')) +
-                                ", " + layout_names[channel_major];
+        const std::string table = "runs, " + words_of(sampler);
+        const std::string row = step_of(line.step) + ", " + layout_names[channel_major];
         const cv::Matx23d to_image(line.step[0], line.next_origin[0], line.origin[0] - 0.5,
                                    line.step[1], line.next_origin[1], line.origin[1] - 0.5);
         const int filter =
             sampler.filter_mode == FilterMode::linear ? cv::INTER_LINEAR : cv::INTER_NEAREST;
-        report_.measure({"runs", row, "OpenCV"}, view_pixels, [=, this] {
+        report_.measure({table, row, "OpenCV"}, view_pixels, [=, this] {
           cv::warpAffine(large_.floats, view_, to_image, view_.size(),
                          filter | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
         });
         for (const Tables& tables : builds_) {
-          measure_runs({"runs", row, host::name_of(tables.build)}, tables, sampler, channel_major,
+          measure_runs({table, row, host::name_of(tables.build)}, tables, sampler, channel_major,
                        large_, line, view_size, view_size, "OpenCV");
         }
       }
@@ -249,15 +259,16 @@ class Bench {
   }
 
   void run_lengths() {
-    const Line lines[] = {{"shift", {1.3f, 1.8f}, {1, 0}, {}},
-                          {"scale", {1.3f, 1.8f}, {0.7f, 0}, {}},
-                          {"slope", {1.3f, 1.8f}, {0.866f, 0.0001f}, {}}};
+    const Line lines[] = {{{1.3f, 1.8f}, {1, 0}, {}},
+                          {{1.3f, 1.8f}, {0.7f, 0}, {}},
+                          {{1.3f, 1.8f}, {0.866f, 0.0001f}, {}}};
     for (const Line& line : lines) {
       for (const Tables& tables : builds_) {
         for (std::size_t count = 256; count <= 65536; count *= 4) {
-          measure_runs({"run length", std::string(line.name) + " " + host::name_of(tables.build),
-                        std::to_string(count)},
-                       tables, edge, false, long_, line, 65536 / count, count, "");
+          measure_runs(
+              {"run length, " + words_of(edge),
+               step_of(line.step) + ", " + host::name_of(tables.build), std::to_string(count)},
+              tables, edge, false, long_, line, 65536 / count, count, "");
         }
       }
     }

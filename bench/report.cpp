@@ -55,6 +55,31 @@ std::string Report::text_of(const Cell& cell) const {
   return text;
 }
 
+// What the ratios in a table's brackets compare with: a column of the same row, or else a row of
+// the same column, as text_of looks for them.
+std::string Report::brackets_of(const std::string& table) const {
+  std::vector<std::string> columns, rows;
+  for (const std::string& name : order_) {
+    const Measurement& measurement = measurements_.at(name);
+    if (measurement.cell.table != table || measurement.baseline.empty()) continue;
+    const Cell& cell = measurement.cell;
+    if (nanoseconds({table, cell.row, measurement.baseline}) != 0) {
+      add_once(columns, measurement.baseline);
+    } else if (nanoseconds({table, measurement.baseline, cell.column}) != 0) {
+      add_once(rows, measurement.baseline);
+    }
+  }
+  const auto list = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : " or ") + names[i];
+    return text;
+  };
+  std::string text;
+  if (!columns.empty()) text = "the same row's " + list(columns);
+  if (!rows.empty()) text += (text.empty() ? "" : ", else ") + ("the same column's " + list(rows));
+  return text.empty() ? "" : "Brackets: times as fast as " + text + ".\n";
+}
+
 void Report::Finalize() {
   std::vector<std::string> tables;
   std::map<std::string, std::vector<std::string>> rows, columns;
@@ -66,7 +91,7 @@ void Report::Finalize() {
     add_once(columns[cell.table], cell.column);
   }
   for (const std::string& table : tables) {
-    std::cout << "\n| " << table << ", ns per pixel |";
+    std::cout << '\n' << brackets_of(table) << "\n| " << table << ", ns per pixel |";
     for (const std::string& column : columns[table]) std::cout << ' ' << column << " |";
     std::cout << "\n|---|";
     for (std::size_t i = 0; i < columns[table].size(); ++i) std::cout << "---|";

@@ -37,6 +37,7 @@ class Report : public benchmark::BenchmarkReporter {
 
   double nanoseconds(const Cell& cell) const;
   std::string text_of(const Cell& cell) const;
+  std::string brackets_of(const std::string& table) const;
 
   std::vector<std::string> order_;
   std::map<std::string, Measurement> measurements_;

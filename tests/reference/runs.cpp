@@ -1,5 +1,11 @@
-// The run reads, as a walk over the groups that asks about each group in turn. The library works
-// its stretches out in advance, so the two share no reasoning.
+// The run reads, as a walk over the groups that asks about each group in turn, where the library
+// works its stretches out in advance. It is not independent of the library all the same: the last
+// bits of a run depend on its path, so the walk takes the path that the library takes (the unit
+// row; the whole-run border test and the exactness test; then the general, fixed-row, diagonal,
+// horizontal or constant path) and keeps the rules in which the layouts differ (the closing group,
+// the x skip on texel centres, the counted spans). A wrong choice that both make goes unseen here.
+// RunsInEighthsEqualSingleReads shares none of it: no position of those runs rounds, so every path
+// must give the bits of the single read, whichever is taken.
 #include <algorithm>
 #include <bit>
 #include <cmath>

@@ -24,9 +24,21 @@ namespace detail {
 // would have its bits read as floats. A vector must be of the parameter's own type; a pointer or an
 // integer converts as usual.
 template <class Argument, class Parameter>
-concept passes_as = (std::is_scalar_v<Parameter>
-                         ? std::is_convertible_v<Argument, Parameter>
-                         : std::is_same_v<std::remove_cvref_t<Argument>, Parameter>);
+constexpr bool passes_as =
+    std::is_scalar_v<Parameter> ? std::is_convertible_v<Argument, Parameter>
+                                : std::is_same_v<std::remove_cvref_t<Argument>, Parameter>;
+
+template <class Signature, class... Arguments>
+constexpr bool takes = false;
+
+template <class Result, class... Parameters, class... Arguments>
+constexpr bool takes<Result(Parameters...), Arguments...> = [] {
+  if constexpr (sizeof...(Parameters) != sizeof...(Arguments)) {
+    return false;
+  } else {
+    return (passes_as<Arguments, Parameters> && ...);
+  }
+}();
 
 // Calls an entry point as a function of its shape.
 template <class Signature>
@@ -66,9 +78,13 @@ class Callable<Invoker, Result(Parameters...)> {
   [[gnu::always_inline]] explicit operator bool() const { return entry_ != nullptr; }
 
   template <class... Arguments>
-  requires(sizeof...(Arguments) == sizeof...(Parameters)) &&
-      (detail::passes_as<Arguments, Parameters> && ...) [[gnu::always_inline]] Result operator()(
-          Arguments&&... arguments) const {
+  [[gnu::always_inline]] Result operator()(Arguments&&... arguments) const {
+    static_assert(sizeof...(Arguments) == sizeof...(Parameters),
+                  "The call shape takes another number of arguments.");
+    static_assert(sizeof...(Arguments) != sizeof...(Parameters) ||
+                      detail::takes<Result(Parameters...), Arguments...>,
+                  "Pass every vector as the shape's own type: an Int4 is no Float4, though clang "
+                  "would pass one for the other and the library read its bits as floats.");
     return Invoker::call(entry_, static_cast<Arguments&&>(arguments)...);
   }
 

@@ -21,6 +21,7 @@ allowed=$(for build; do
   done
 done | sort)
 [[ $calling == "$allowed" ]] || fail "calls out from" $calling
+echo "calls out: $(wc -l <<<"$calling") entry points, the channel-major nearest clamp runs"
 
 dynamic=$(readelf -dW "$library")
 [[ $(grep NEEDED <<<"$dynamic" | grep -o '\[.*\]') == '[libc.so.6]' ]] || fail "needs more than libc"

@@ -264,14 +264,24 @@ TEST_P(UpperHalves, AreClearAfterFloatReads) {
                          .eight(&xs)
                          .eight(&ys),
                      entry(layout, read8_2d_ff[sampler], read8_2d_ff_transposed[sampler]));
-        for (const Float4 step : {Float4{}, Float4{1}, Float4{2}, Float4{0.5f}, Float4{0.25f},
-                                  Float4{0.7f}, Float4{1, 1}, Float4{0.7f, 0.1f}}) {
-          if (unchecked && step[0] >= 1) continue;
-          Call run = call().dirty_upper_halves().integer(0).integer(16);
+        const auto expect_clear_run = [&](std::size_t count, Float4 origin, Float4 step) {
+          Call run = call().dirty_upper_halves().integer(0).integer(count);
           for (int c = 0; c < (layout == Layout::pixel_major ? 1 : 4); ++c) run.pointer(out[c]);
-          expect_clear(
-              run.four(Float4{at[0], at[1]}).four(step * scale),
-              entry(layout, read_array_2d_ff[sampler], read_array_2d_ff_transposed[sampler]));
+          expect_clear(run.four(origin).four(step), entry(layout, read_array_2d_ff[sampler],
+                                                          read_array_2d_ff_transposed[sampler]));
+        };
+        // An empty run returns at once, and a run beside the image only fills.
+        for (const std::size_t count : {std::size_t{0}, SIZE_MAX}) {
+          expect_clear_run(count, Float4{}, Float4{1});
+        }
+        for (const float y : {0.75f, -2.5f}) {
+          if (unchecked && y < 0) continue;
+          for (const Float4 step : {Float4{}, Float4{1}, Float4{2}, Float4{0.5f}, Float4{0.25f},
+                                    Float4{0.7f}, Float4{1, 1}, Float4{0.7f, 0.1f}}) {
+            if (unchecked && step[0] >= 1) continue;
+            expect_clear_run(16, Float4{x * scale[0], y * scale[1]},
+                             Float4{step[0] * scale[0], step[1] * scale[1]});
+          }
         }
       }
     }

@@ -21,22 +21,19 @@ namespace orvel {
 namespace detail {
 
 // Clang converts a vector silently into any other of its size, so an Int4 passed for a Float4
-// would have its bits read as floats. A vector must be of the parameter's own type; a pointer or an
-// integer converts as usual.
-template <class Argument, class Parameter>
-constexpr bool passes_as =
-    std::is_scalar_v<Parameter> ? std::is_convertible_v<Argument, Parameter>
-                                : std::is_same_v<std::remove_cvref_t<Argument>, Parameter>;
-
+// would have its bits read as floats. This says whether a call would pass a vector argument of
+// another type than its parameter's.
 template <class Signature, class... Arguments>
-constexpr bool takes = false;
+constexpr bool converts_a_vector = false;
 
 template <class Result, class... Parameters, class... Arguments>
-constexpr bool takes<Result(Parameters...), Arguments...> = [] {
+constexpr bool converts_a_vector<Result(Parameters...), Arguments...> = [] {
   if constexpr (sizeof...(Parameters) != sizeof...(Arguments)) {
     return false;
   } else {
-    return (passes_as<Arguments, Parameters> && ...);
+    return ((!std::is_scalar_v<Parameters> &&
+             !std::is_same_v<std::remove_cvref_t<Arguments>, Parameters>) ||
+            ...);
   }
 }();
 
@@ -77,15 +74,19 @@ class Callable<Invoker, Result(Parameters...)> {
 
   [[gnu::always_inline]] explicit operator bool() const { return entry_ != nullptr; }
 
-  template <class... Arguments>
-  [[gnu::always_inline]] Result operator()(Arguments&&... arguments) const {
-    static_assert(sizeof...(Arguments) == sizeof...(Parameters),
-                  "The call shape takes another number of arguments.");
-    static_assert(sizeof...(Arguments) != sizeof...(Parameters) ||
-                      detail::takes<Result(Parameters...), Arguments...>,
+  [[gnu::always_inline]] Result operator()(Parameters... arguments) const {
+    return Invoker::call(entry_, arguments...);
+  }
+
+  // Where a vector argument has another type than its parameter, this matches better than the call
+  // above, which would take it converted.
+  template <
+      class... Arguments,
+      std::enable_if_t<detail::converts_a_vector<Result(Parameters...), Arguments...>, int> = 0>
+  void operator()(Arguments&&...) const {
+    static_assert(!detail::converts_a_vector<Result(Parameters...), Arguments...>,
                   "Pass every vector as the shape's own type: an Int4 is no Float4, though clang "
                   "would pass one for the other and the library read its bits as floats.");
-    return Invoker::call(entry_, static_cast<Arguments&&>(arguments)...);
   }
 
  private:

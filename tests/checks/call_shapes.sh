@@ -72,6 +72,10 @@ for compiler in "$clang" g++; do
   expect 'compile with -mavx' "$compiler" '' "$(read8 ymm)"
   expect 'compile with -mavx' "$compiler" '' "$(write8 ymm)"
 
+  # Null pointers and pointer conversions are as the shape's function type takes them.
+  expect ok "$compiler" '' "$single(0, x)"
+  expect ok "$compiler" '' "tables[slots::convert_pixel_transposed](&x, &i, image)"
+
   # Clang would take each of these for the other type without a word.
   expect 'own type' "$compiler" '' "$single(image, i)"
   expect 'own type' "$compiler" '' "tables[slots::read_2d_fi_transposed[1]](image, UInt4{})"

@@ -12,14 +12,21 @@ function_name == "" || function_name ~ /@/ { next }
   if (target != function_name) callees[function_name] = callees[function_name] " " target
 }
 
-function reaches_out(name,    list, count, i) {
-  if (name in state) return state[name]
-  state[name] = outside[name] + 0
-  count = split(callees[name], list, " ")
-  for (i = 1; i <= count && !state[name]; i++) state[name] = reaches_out(list[i])
-  return state[name]
-}
-
 END {
-  for (name in defined) if (name ~ /^__.*_orvel_[A-Z0-9]+$/ && reaches_out(name)) print name
+  # Until nothing changes, a function that calls one that reaches out reaches out itself.
+  do {
+    changed = 0
+    for (name in callees) {
+      if (name in outside) continue
+      count = split(callees[name], list, " ")
+      for (i = 1; i <= count; i++) {
+        if (list[i] in outside) {
+          outside[name] = 1
+          changed = 1
+          break
+        }
+      }
+    }
+  } while (changed)
+  for (name in defined) if (name ~ /^__.*_orvel_[A-Z0-9]+$/ && name in outside) print name
 }

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Usage: install.sh SOURCE_DIR BUILD_DIR_64 BUILD_DIR_32 [EMULATOR...]
-# Both forms, installed into one prefix, stay apart. The example builds and runs against each
-# installed copy, with a compiler that cannot build the library itself, and so does a program that
-# links the library through pkg-config. EMULATOR runs 32-bit programs where the kernel does not.
+# Usage: install.sh SOURCE_DIR BUILD_DIR_64 [BUILD_DIR_32 [EMULATOR...]]
+# The example builds and runs against the installed copy, with a compiler that cannot build the
+# library itself, and so does a program that links the library through pkg-config. With the 32-bit
+# form too, both go into one prefix and stay apart. EMULATOR runs 32-bit programs where the kernel
+# does not.
 set -euo pipefail
-source=$1 build_64=$2 build_32=$3
-shift 3
+source=$1 build_64=$2 build_32=${3-}
+shift $(($# < 3 ? $# : 3))
 emulator=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
+class() { readelf -h "$1" | awk '$1 == "Class:" { print $2 }'; }
 
 cmake --install "$build_64" --prefix "$prefix" >/dev/null
-cmake --install "$build_32" --prefix "$prefix" >/dev/null
-class() { readelf -h "$1" | awk '$1 == "Class:" { print $2 }'; }
-[[ $(class "$prefix/lib/liborvel.so") == ELF64 && $(class "$prefix/lib32/liborvel.so") == ELF32 ]]
+if [[ -n $build_32 ]]; then
+  cmake --install "$build_32" --prefix "$prefix" >/dev/null
+  [[ $(class "$prefix/lib32/liborvel.so") == ELF32 ]]
+fi
+[[ $(class "$prefix/lib/liborvel.so") == ELF64 ]]
 
 # use LIBRARY_FOLDER RUNNER... -- FLAGS...
 use() {
@@ -47,9 +51,10 @@ END
 }
 
 use lib --
-use lib32 "${emulator[@]}" -- -m32 -msse2
-# Every build computes the same pixels.
-cmp "$work/lib.pgm" "$work/lib32.pgm"
+if [[ -n $build_32 ]]; then
+  use lib32 "${emulator[@]}" -- -m32 -msse2
+  cmp "$work/lib.pgm" "$work/lib32.pgm"  # every build computes the same pixels
+fi
 
 ! cmake -S "$source" -B "$work/wrong" -G Ninja -DCMAKE_CXX_COMPILER=g++ >"$work/log" 2>&1 || exit 1
 grep -q 'needs clang' "$work/log"

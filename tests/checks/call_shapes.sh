@@ -8,7 +8,7 @@ shift 2
 form=("$@")
 status=0
 
-# source COMPILER FLAGS EXPRESSION: a file whose get() returns the expression.
+# compile COMPILER FLAGS EXPRESSION: a file whose get() returns the expression.
 compile() {
   "$1" -std=c++20 -I"$include" "${form[@]}" -msse2 $2 -x c++ - 2>&1 <<END
 #include "orvel/orvel.h"

@@ -54,6 +54,7 @@ use lib --
 if [[ -n $build_32 ]]; then
   use lib32 "${emulator[@]}" -- -m32 -msse2
   cmp "$work/lib.pgm" "$work/lib32.pgm"  # every build computes the same pixels
+  exit 0  # the run of the 64-bit form alone checks the rest
 fi
 
 ! cmake -S "$source" -B "$work/wrong" -G Ninja -DCMAKE_CXX_COMPILER=g++ >"$work/log" 2>&1 || exit 1
